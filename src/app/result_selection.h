@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/reference.h"
+#include "platform/pasteboard.h"
+
+#include <string>
+#include <vector>
+
+namespace veltaro {
+
+// The state of the result list while it is on screen: which reference is shown and whether
+// the links were copied.
+class ResultSelection {
+  public:
+    explicit ResultSelection(std::vector<Reference> references);
+
+    const std::vector<Reference>& references() const { return references_; }
+    // New results while the list stays on screen show their first reference again.
+    void setReferences(std::vector<Reference> references);
+    void select(const Reference& reference);
+    // The chosen reference while it is one of the list, else the first.
+    const Reference& shown() const;
+
+    // Every reference's title and address, separated by blank lines.
+    std::string copyText() const;
+    // Puts copyText() on the clipboard; "Copied" shows once it succeeded.
+    void copy(Pasteboard& pasteboard);
+    bool copied() const { return copied_; }
+    std::string copyButtonTitle() const;
+
+  private:
+    std::vector<Reference> references_;
+    std::optional<Reference> selected_;
+    bool copied_ = false;
+};
+
+} // namespace veltaro

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/geometry.h"
+#include "platform/result.h"
+#include "platform/screen_capture.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veltaro {
+
+struct RecognizedText {
+    std::string text;
+    float confidence = 0; // 0 to 1
+};
+
+struct RecognizedLine {
+    std::optional<RecognizedText> best; // the top candidate, if any
+    Rect bounds;                        // normalised image space, origin at the lower left
+};
+
+struct RecognitionOptions {
+    // BCP 47 tags in order of preference; none keeps the recogniser's default.
+    std::optional<std::vector<std::string>> languages;
+    bool automaticLanguageDetection = true;
+};
+
+// On-device text recognition. Runs on a background thread.
+class TextRecognizer {
+  public:
+    virtual ~TextRecognizer() = default;
+
+    virtual Result<std::vector<std::string>> supportedLanguages() = 0;
+    virtual Result<std::vector<RecognizedLine>> recognize(const Image& image,
+                                                          const RecognitionOptions& options) = 0;
+};
+
+} // namespace veltaro
