@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/accessibility.h"
+#include "platform/clock.h"
+#include "platform/geometry.h"
+#include "platform/pasteboard.h"
+#include "platform/process.h"
+
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace veltaro {
+
+// The services the selection reader uses, all safe on its background thread.
+struct SelectionServices {
+    Accessibility& accessibility;
+    Pasteboard& pasteboard;
+    PrimarySelection& primarySelection;
+    CopyKeystroke& copyKeystroke;
+    Clock& clock;
+};
+
+// The outcome of reading the text the user selected in the frontmost application.
+class Selection {
+  public:
+    struct Text {
+        std::string text; // cleaned: not empty, at most 8000 characters, trimmed
+        friend bool operator==(const Text&, const Text&) = default;
+    };
+    struct Protected {
+        friend bool operator==(const Protected&, const Protected&) = default;
+    };
+    struct Unavailable {
+        friend bool operator==(const Unavailable&, const Unavailable&) = default;
+    };
+    using Value = std::variant<Text, Protected, Unavailable>;
+
+    Selection(Value value) : value_(std::move(value)) {}
+    const Value& value() const { return value_; }
+    friend bool operator==(const Selection&, const Selection&) = default;
+
+    // Blocks; never call it on the main thread. `at` is the pointer in the upper-left-origin
+    // global space.
+    static Selection read(std::optional<Point> at, std::optional<Pid> frontmostPID,
+                          const SelectionServices& services);
+
+  private:
+    Value value_;
+};
+
+} // namespace veltaro
