@@ -132,6 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
                  popup::Message{"Screen unavailable",
                                 "Move the pointer over a visible display and try again."},
                  false},
+        StateRow{"noAccessibilityReadsTheScreenAtOnce",
+                 [](ControllerTest& t) {
+                     t.permissions.accessibility = false;
+                     t.app->hotkeyPressed();
+                 },
+                 popup::Loading{"Reading near the pointer\u2026"}, false},
         StateRow{"screenReadStarted", [](ControllerTest& t) { t.app->scanScreen(); },
                  popup::Loading{"Reading near the pointer\u2026"}, false},
         StateRow{"noCandidateHasReferences",
