@@ -1,5 +1,5 @@
 #include "platform/x11/local_files.h"
-#include "temporary_folder.h"
+#include "support/temporary_folder.h"
 
 #include <algorithm>
 #include <fstream>

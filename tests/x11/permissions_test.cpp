@@ -1,8 +1,6 @@
 #include "platform/x11/x11_permissions.h"
-#include "session.h"
-#include "temporary_folder.h"
+#include "support/qt_application.h"
 
-#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -22,21 +20,11 @@ std::optional<bool> atSpiEnabled() {
 }
 
 TEST(X11Permissions, TheAccessibilityPromptSwitchesTheAtSpiBusOn) {
-    // The bus launcher must touch neither the user's display, runtime folder nor settings.
-    test::TemporaryFolder runtime;
-    unsetenv("DISPLAY");
-    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    setenv("GSETTINGS_BACKEND", "memory", 1);
-    test::SessionBus bus;
-    int argc = 1;
-    char name[] = "permissions_test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
-
+    test::qtApplication();
     X11Permissions permissions;
     ASSERT_EQ(atSpiEnabled(), false);
     permissions.requestAccessibilityWithPrompt();
-    EXPECT_TRUE(test::eventually([] { return atSpiEnabled() == true; }));
+    EXPECT_TRUE(test::waitUntil([] { return atSpiEnabled() == true; }));
     EXPECT_TRUE(permissions.accessibilityTrusted());
     EXPECT_TRUE(permissions.screenCaptureAllowed());
 }

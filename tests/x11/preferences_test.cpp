@@ -1,7 +1,7 @@
 #include "app/site_preferences.h"
 #include "core/reference.hpp"
 #include "platform/x11/qt_preferences.h"
-#include "temporary_folder.h"
+#include "support/temporary_folder.h"
 
 #include <QFile>
 #include <fstream>
@@ -87,11 +87,9 @@ TEST_F(QtPreferencesInAConfigHome, AWriteKeepsTheKeysItDoesNotKnow) {
 }
 
 TEST(QtPreferences, LivesUnderTheXdgConfigHome) {
-    test::TemporaryFolder home;
-    // QSettings reads the variable once per process; no other test here uses the default.
-    setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+    // The session gives the test a fresh XDG_CONFIG_HOME.
     QtPreferences().setBool("hasOpened", true);
-    EXPECT_TRUE(fs::exists(home.path() / "Veltaro" / "Veltaro.conf"));
+    EXPECT_TRUE(fs::exists(fs::path(getenv("XDG_CONFIG_HOME")) / "Veltaro" / "Veltaro.conf"));
 }
 
 TEST_F(QtPreferencesInAConfigHome, SiteAddressesAreTakenOnlyWhenTheyAreHttpOrHttps) {

@@ -1,21 +1,19 @@
 #include "platform/x11/qt_screens.h"
-#include "xcb_application.h"
+#include "support/child_process.h"
+#include "support/qt_application.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <gtest/gtest.h>
 
 namespace veltaro {
 namespace {
 
-using test::Child;
+using test::run;
 
 class QtScreensOnXvfb : public testing::Test {
   protected:
-    static void SetUpTestSuite() { session_ = std::make_unique<test::XcbApplication>(); }
-    static void TearDownTestSuite() { session_.reset(); }
-
-    static inline std::unique_ptr<test::XcbApplication> session_;
+    QApplication& app = test::qtApplication();
     QtScreens screens_;
 };
 
@@ -37,8 +35,7 @@ TEST_F(QtScreensOnXvfb, ThePointerIsReportedWithYGrowingUpwards) {
     for (const Case c : {Case{100, 200, {100.5, 823.5}}, Case{0, 0, {0.5, 1023.5}},
                          Case{1279, 1023, {1279.5, 0.5}}}) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        Child move({"xdotool", "mousemove", std::to_string(c.x), std::to_string(c.y)});
-        ASSERT_EQ(move.wait(), 0);
+        ASSERT_EQ(run({"xdotool", "mousemove", std::to_string(c.x), std::to_string(c.y)}), 0);
         EXPECT_EQ(screens_.pointerLocation(), c.expected);
     }
 }

@@ -1,5 +1,6 @@
-#include "session.h"
-#include "temporary_folder.h"
+#include "support/child_process.h"
+#include "support/paths.h"
+#include "support/temporary_folder.h"
 
 #include <csignal>
 #include <filesystem>
@@ -11,13 +12,18 @@
 namespace veltaro {
 namespace {
 
-using test::Child;
+using test::ChildProcess;
+using namespace std::chrono_literals;
 
 class SingleInstanceStarts : public testing::Test {
   protected:
-    std::unique_ptr<Child> start() {
-        return std::make_unique<Child>(
-            std::vector<std::string>{SINGLE_INSTANCE_HELPER, folder_.path().string()}, true);
+    std::unique_ptr<ChildProcess> start() {
+        ChildProcess::Options options;
+        options.captureOutput = true;
+        return std::make_unique<ChildProcess>(
+            std::vector<std::string>{test::helperPath("single_instance_helper"),
+                                     folder_.path().string()},
+            options);
     }
 
     test::TemporaryFolder folder_;
@@ -25,27 +31,27 @@ class SingleInstanceStarts : public testing::Test {
 
 TEST_F(SingleInstanceStarts, ALaterStartSignalsTheRunningInstanceAndExits) {
     auto first = start();
-    ASSERT_EQ(first->readLine(), "running");
+    ASSERT_EQ(first->readLine(10s), "running");
     for (int later = 0; later < 2; ++later) {
         auto second = start();
-        EXPECT_EQ(second->readLine(), "signalled");
-        EXPECT_EQ(second->wait(), 0);
-        EXPECT_EQ(first->readLine(), "reopen");
+        EXPECT_EQ(second->readLine(10s), "signalled");
+        EXPECT_EQ(second->waitForExit(10s), 0);
+        EXPECT_EQ(first->readLine(10s), "reopen");
     }
 }
 
 TEST_F(SingleInstanceStarts, TheNextStartAfterACrashRuns) {
     auto crashed = start();
-    ASSERT_EQ(crashed->readLine(), "running");
+    ASSERT_EQ(crashed->readLine(10s), "running");
     kill(crashed->pid(), SIGKILL);
-    crashed->wait();
+    crashed->waitForExit(10s);
     ASSERT_TRUE(std::filesystem::exists(folder_.path() / "org.veltaro.Veltaro.socket"));
 
     auto next = start();
-    EXPECT_EQ(next->readLine(), "running");
+    EXPECT_EQ(next->readLine(10s), "running");
     auto later = start();
-    EXPECT_EQ(later->readLine(), "signalled");
-    EXPECT_EQ(next->readLine(), "reopen");
+    EXPECT_EQ(later->readLine(10s), "signalled");
+    EXPECT_EQ(next->readLine(10s), "reopen");
 }
 
 TEST_F(SingleInstanceStarts, ASocketNobodyServesIsReplaced) {
@@ -59,19 +65,19 @@ TEST_F(SingleInstanceStarts, ASocketNobodyServesIsReplaced) {
     close(fd);
 
     auto first = start();
-    EXPECT_EQ(first->readLine(), "running");
+    EXPECT_EQ(first->readLine(10s), "running");
     auto second = start();
-    EXPECT_EQ(second->readLine(), "signalled");
+    EXPECT_EQ(second->readLine(10s), "signalled");
 }
 
 TEST_F(SingleInstanceStarts, SimultaneousStartsLeaveExactlyOneRunning) {
-    std::vector<std::unique_ptr<Child>> starts;
+    std::vector<std::unique_ptr<ChildProcess>> starts;
     for (int i = 0; i < 4; ++i)
         starts.push_back(start());
     int running = 0;
     int signalled = 0;
     for (auto& child : starts) {
-        const std::string line = child->readLine();
+        const auto line = child->readLine(10s);
         running += line == "running";
         signalled += line == "signalled";
     }

@@ -1,8 +1,9 @@
 #include "platform/x11/x11_workspace.h"
-#include "xcb_application.h"
+#include "support/child_process.h"
+#include "support/qt_application.h"
 
+#include <QApplication>
 #include <QDesktopServices>
-#include <QGuiApplication>
 #include <QObject>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -10,12 +11,13 @@
 namespace veltaro {
 namespace {
 
-using test::Child;
-using test::eventually;
+using test::ChildProcess;
+using test::run;
+using test::waitUntil;
 
 class UrlRecorder : public QObject {
     Q_OBJECT
-  public slots:
+  public Q_SLOTS:
     void open(const QUrl& url) { opened.push_back(url.toString().toStdString()); }
 
   public:
@@ -24,10 +26,7 @@ class UrlRecorder : public QObject {
 
 class X11WorkspaceOnXvfb : public testing::Test {
   protected:
-    static void SetUpTestSuite() { session_ = std::make_unique<test::XcbApplication>(); }
-    static void TearDownTestSuite() { session_.reset(); }
-
-    static inline std::unique_ptr<test::XcbApplication> session_;
+    QApplication& app = test::qtApplication();
 };
 
 TEST_F(X11WorkspaceOnXvfb, FollowsTheWindowManagersActiveWindow) {
@@ -35,19 +34,18 @@ TEST_F(X11WorkspaceOnXvfb, FollowsTheWindowManagersActiveWindow) {
     // No window manager: the root has no active window.
     EXPECT_EQ(workspace.frontmostProcessID(), std::nullopt);
 
-    Child windowManager({"openbox", "--sm-disable"});
+    ChildProcess windowManager({"openbox", "--sm-disable"});
     // A window mapped before the manager has taken over is managed without focus.
-    ASSERT_TRUE(eventually([] {
-        Child query({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, true);
-        return query.readLine().find("window id") != std::string::npos;
+    ASSERT_TRUE(waitUntil([] {
+        return run({"sh", "-c", "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"}) == 0;
     }));
-    auto terminal = std::make_unique<Child>(
+    auto terminal = std::make_unique<ChildProcess>(
         std::vector<std::string>{"xterm", "-geometry", "40x5+10+10", "-e", "sleep", "60"});
     const pid_t terminalPid = terminal->pid();
-    EXPECT_TRUE(eventually([&] { return workspace.frontmostProcessID() == terminalPid; }));
+    EXPECT_TRUE(waitUntil([&] { return workspace.frontmostProcessID() == terminalPid; }));
 
     terminal.reset();
-    EXPECT_TRUE(eventually([&] { return workspace.frontmostProcessID() != terminalPid; }));
+    EXPECT_TRUE(waitUntil([&] { return workspace.frontmostProcessID() != terminalPid; }));
 }
 
 TEST_F(X11WorkspaceOnXvfb, OpensOnlyWellFormedAddressesAndReportsTheHandlersAnswer) {
