@@ -1,0 +1,51 @@
+#include "core/captures.hpp"
+
+#include <cstdlib>
+#include <memory>
+
+namespace veltaro::lookup_detail {
+
+namespace {
+
+void abortOnFailure(UErrorCode status) {
+    if (U_FAILURE(status)) {
+        std::abort();
+    }
+}
+
+// A matcher holds the state of one search, so every call gets its own.
+std::unique_ptr<icu::RegexMatcher> matcherFor(const icu::RegexPattern& pattern,
+                                              const icu::UnicodeString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher{pattern.matcher(text, status)};
+    abortOnFailure(status);
+    return matcher;
+}
+
+} // namespace
+
+std::vector<CaptureRecord> captures(const icu::RegexPattern& pattern,
+                                    const icu::UnicodeString& text) {
+    const auto matcher = matcherFor(pattern, text);
+    std::vector<CaptureRecord> records;
+    UErrorCode status = U_ZERO_ERROR;
+    while (matcher->find(status)) {
+        CaptureRecord record{matcher->start(status), {}};
+        for (int32_t group = 1; group <= matcher->groupCount(); ++group) {
+            record.groups.push_back(matcher->group(group, status));
+        }
+        abortOnFailure(status);
+        records.push_back(std::move(record));
+    }
+    abortOnFailure(status);
+    return records;
+}
+
+bool matchesAnywhere(const icu::RegexPattern& pattern, const icu::UnicodeString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const bool found = matcherFor(pattern, text)->find(status);
+    abortOnFailure(status);
+    return found;
+}
+
+} // namespace veltaro::lookup_detail

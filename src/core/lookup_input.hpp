@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/lookup_source.hpp"
+#include "core/search.hpp"
+
+#include <string_view>
+
+namespace veltaro::LookupInput {
+
+// The citations in a UTF-8 text (ill-formed sequences read as U+FFFD), each within the
+// standard numbering, in text order without repeats; or one message saying why there is
+// nothing to look up. Any thread may call it, also several at once.
+Search parse(std::string_view utf8Text, LookupSource source);
+
+} // namespace veltaro::LookupInput

@@ -1,0 +1,100 @@
+#include "core/patterns.hpp"
+
+#include <cstdlib>
+
+namespace veltaro::lookup_detail {
+
+namespace {
+
+const icu::RegexPattern* compile(const icu::UnicodeString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError error;
+    const icu::RegexPattern* pattern = icu::RegexPattern::compile(text, 0, error, status);
+    if (U_FAILURE(status)) {
+        std::abort();
+    }
+    return pattern;
+}
+
+constexpr const char16_t* quranKeywordForm =
+    u"(?i)(?<![\\p{L}\\d])(?:qur['\u2019\u2018]?\\s*an(?:\\.com)?|qur\u02BE\u0101n|surah|sura|"
+    u"\u0627\u0644\u0642\u0631\u0622\u0646(?: \u0627\u0644\u0643\u0631\u064A\u0645)?|"
+    u"\u0633\u0648\u0631\u0629)\\s*[/.:]?\\s*(\\d{1,3})\\s*[:/\uFF1A]\\s*(\\d{1,3})"
+    u"(?:\\s*[-\u2013\u2014]\\s*(\\d{1,3}))?(?![\\p{L}\\d])";
+
+constexpr const char16_t* quranBareForm =
+    u"^\\s*(\\d{1,3})\\s*[:\uFF1A]\\s*(\\d{1,3})(?:\\s*[-\u2013\u2014]\\s*(\\d{1,3}))?"
+    u"\\s*[.!]?\\s*$";
+
+constexpr const char16_t* hadithPrefix = u"(?i)(?<![\\p{L}\\d])";
+
+constexpr const char16_t* hadithSuffix =
+    u"\\s*(?:[/,:\uFF1A]\\s*)?(?:(?:hadith|\u062D\u062F\u064A\u062B|no\\.?|#|\u0631\u0642\u0645)"
+    u"\\s*)*(\\d{1,5})([a-z]?)\\b(?![a-z0-9]|\\s*[:\uFF1A./\u2013\u2014-]\\s*\\d)"
+    u"(?!\\s*(?:(?:times?|years?|days?|hours?|minutes?|people|persons?|men|women|countries|"
+    u"percent|million|billion|thousand)\\b|%))";
+
+struct HadithName {
+    Collection collection;
+    const char16_t* pattern;
+};
+
+constexpr std::array<HadithName, 6> hadithNames{{
+    {Collection::bukhari,
+     u"(?:(?:sahih\\s+)?(?:al[-\\s]?)?bukhari|\u0627\u0644\u0628\u062E\u0627\u0631\u064A)"},
+    {Collection::muslim,
+     u"(?:sahih\\s+muslim|(?<!\\b(?:a|an|the|every|each|any|no|one|fellow|good|true|devout|"
+     u"practicing|practising|non)[\\s-])muslim|\u0635\u062D\u064A\u062D \u0645\u0633\u0644\u0645|"
+     u"\u0645\u0633\u0644\u0645)"},
+    {Collection::abudawud,
+     u"(?:(?:sunan\\s+)?(?:ab[ui][\\s-]*daw[ou]+d)|\u0623\u0628[\u064A\u0648] "
+     u"\u062F\u0627\u0648\u062F)"},
+    {Collection::tirmidhi, u"(?:(?:jami[\u02BF'\u2019]?\\s+)?(?:(?:at|al)[-\\s]?)?tirmidhi|"
+                           u"\u0627\u0644\u062A\u0631\u0645\u0630\u064A)"},
+    {Collection::nasai, u"(?:(?:sunan\\s+)?(?:(?:an|al)[-\\s]?)?nasa['\u2019]?i|"
+                        u"\u0627\u0644\u0646\u0633\u0627\u0626\u064A)"},
+    {Collection::ibnmajah,
+     u"(?:(?:sunan\\s+)?ibn[\\s-]*maj[ae]h|\u0627\u0628\u0646 \u0645\u0627\u062C\u0647)"},
+}};
+
+constexpr const char16_t* legacyNumbering =
+    u"(?i)(?<![\\p{L}\\d])(?:vol(?:ume)?\\.?\\s*\\d{1,2}\\s*[,;]?\\s*)?book\\s*\\d{1,3}\\s*[,;]?"
+    u"\\s*(?:hadith|number|no\\.?|#)\\s*\\d{1,5}";
+
+constexpr const char16_t* hadithWithoutCollection =
+    u"(?i)^\\s*(?:hadith|\u062D\u062F\u064A\u062B)?\\s*(?:no\\.?|#|\u0631\u0642\u0645)?\\s*\\d+"
+    u"[a-z]?\\s*[.!]?\\s*$";
+
+} // namespace
+
+const std::array<const icu::RegexPattern*, 2>& quranPatterns() {
+    static const std::array<const icu::RegexPattern*, 2> patterns{compile(quranKeywordForm),
+                                                                  compile(quranBareForm)};
+    return patterns;
+}
+
+const std::array<HadithPattern, 6>& hadithPatterns() {
+    static const std::array<HadithPattern, 6> patterns = [] {
+        std::array<HadithPattern, 6> compiled{};
+        for (std::size_t i = 0; i < hadithNames.size(); ++i) {
+            icu::UnicodeString text{hadithPrefix};
+            text.append(icu::UnicodeString{hadithNames[i].pattern});
+            text.append(icu::UnicodeString{hadithSuffix});
+            compiled[i] = {hadithNames[i].collection, compile(text)};
+        }
+        return compiled;
+    }();
+    return patterns;
+}
+
+const icu::RegexPattern& legacyNumberingPattern() {
+    static const icu::RegexPattern* pattern = compile(legacyNumbering);
+    return *pattern;
+}
+
+const icu::RegexPattern& hadithWithoutCollectionPattern() {
+    static const icu::RegexPattern* pattern = compile(hadithWithoutCollection);
+    return *pattern;
+}
+
+} // namespace veltaro::lookup_detail

@@ -1,0 +1,68 @@
+#include "lookup_text.hpp"
+
+#include "core/graphemes.hpp"
+
+namespace veltaro {
+
+void LookupText::append(std::string_view bytes) {
+    const bool wasValid = !validator_.firstInvalidByte();
+    validator_.feed(bytes);
+    if (wasValid) {
+        const auto invalid = validator_.firstInvalidByte();
+        // An ill-formed sequence may have begun in an earlier piece.
+        countLineFeeds(invalid ? bytes.substr(0, *invalid > fed_ ? *invalid - fed_ : 0) : bytes);
+    }
+    fed_ += bytes.size();
+    if (!keptIsComplete_) {
+        kept_.append(bytes);
+        if (kept_.size() >= nextCompletenessCheck_) {
+            dropWhatTheLookupDoesNotRead();
+        }
+    }
+}
+
+void LookupText::countLineFeeds(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ++lineFeeds_;
+            lineStart_ = fed_ + i + 1;
+        }
+    }
+}
+
+// Once the kept text holds all the grapheme clusters the lookup reads, and at least one
+// character after them settles the last boundary, the rest cannot change the lookup.
+void LookupText::dropWhatTheLookupDoesNotRead() {
+    nextCompletenessCheck_ *= 2;
+    if (validator_.firstInvalidByte()) {
+        return;
+    }
+    const std::u16string utf16 = toUtf16(kept_);
+    const std::size_t prefix = graphemePrefixLength(utf16, lookupCharacterLimit);
+    if (prefix + 1 < utf16.size()) {
+        kept_.resize(toUtf8(std::u16string_view{utf16}.substr(0, prefix)).size());
+        kept_.shrink_to_fit();
+        keptIsComplete_ = true;
+    }
+}
+
+void LookupText::finish() {
+    validator_.finish();
+}
+
+void LookupText::clear() {
+    std::string buffer = std::move(kept_);
+    buffer.clear();
+    *this = LookupText{};
+    kept_ = std::move(buffer); // keeps its capacity for the next line
+}
+
+std::optional<TextPosition> LookupText::firstInvalidByte() const {
+    const auto invalid = validator_.firstInvalidByte();
+    if (!invalid) {
+        return std::nullopt;
+    }
+    return TextPosition{lineFeeds_ + 1, *invalid - lineStart_};
+}
+
+} // namespace veltaro
