@@ -15,18 +15,14 @@ constexpr int walkLimit = 12;
 
 const Selection unavailable{Selection::Unavailable{}};
 
-std::optional<std::string> stringOf(const AttributeRead& read) {
-    if (!read.succeeded || !read.value) {
-        return std::nullopt;
-    }
-    if (const auto* text = std::get_if<std::string>(&*read.value)) {
-        return *text;
-    }
-    return std::nullopt;
-}
-
+// The value of a successful read, if it is of the given kind.
 template <class T> const T* valueOf(const AttributeRead& read) {
     return read.succeeded && read.value ? std::get_if<T>(&*read.value) : nullptr;
+}
+
+std::optional<std::string> stringOf(const AttributeRead& read) {
+    const std::string* text = valueOf<std::string>(read);
+    return text ? std::optional{*text} : std::nullopt;
 }
 
 std::optional<Element> elementAttribute(Accessibility& ax, Attribute name, const Element& element) {
