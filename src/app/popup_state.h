@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/reference.h"
+#include "core/reference.hpp"
 
 #include <string>
 #include <variant>

@@ -1,0 +1,163 @@
+#include "app/app_delegate.h"
+#include "app/wording.h"
+#include "core/graphemes.hpp"
+#include "core/lookup_input.hpp"
+#include "core/trim.hpp"
+
+#include <set>
+
+namespace veltaro {
+
+namespace {
+
+popup::Message noSelectedText() {
+    return {"No selected text found",
+            "Select text in the other app and keep your pointer over it, or paste the "
+            "reference here."};
+}
+
+} // namespace
+
+void AppDelegate::lookupSelection(Point at, bool allowScreen) {
+    begin(at);
+    if (!model_.accessibilityAllowed()) {
+        if (allowScreen && model_.captureAllowed()) {
+            scanScreen();
+        } else {
+            render(popup::SelectedTextPermission{}, true);
+        }
+        return;
+    }
+    std::optional<Pid> frontmost = services_.workspace.frontmostProcessID();
+    std::optional<Point> point = accessibilityPoint(at);
+    CancellationFlag cancellation;
+    work_ = cancellation;
+    // The read blocks, so it runs in the background; only its result comes back here, and
+    // it is dropped once the task was cancelled or the controller is gone.
+    auto deliver = weakly([cancellation, allowScreen](AppDelegate& self, const Selection& s) {
+        if (!cancellation.isCancelled()) {
+            self.selectionRead(s, allowScreen);
+        }
+    });
+    services_.executor.runInBackground(
+        [&capture = textCapture_, &executor = services_.executor, point, frontmost, deliver] {
+            Selection selection = capture.readSelection(point, frontmost);
+            executor.postToMain([deliver, selection] { deliver(selection); });
+        });
+}
+
+std::optional<Point> AppDelegate::accessibilityPoint(Point p) {
+    auto screens = services_.screens.screens();
+    if (screens.empty()) {
+        return std::nullopt;
+    }
+    return Point{p.x, screens.front().frame.maxY() - p.y};
+}
+
+void AppDelegate::selectionRead(const Selection& selection, bool allowScreen) {
+    const auto& value = selection.value();
+    if (auto text = std::get_if<Selection::Text>(&value)) {
+        lookUp(text->text, LookupSource::selection);
+    } else if (std::holds_alternative<Selection::Protected>(value)) {
+        model_.setCanReadScreen(false);
+        render(popup::Message{"Protected field",
+                              "Move away from the password field or enter a reference here."},
+               true);
+    } else {
+        updatePermissions();
+        if (allowScreen && model_.captureAllowed()) {
+            scanScreen();
+        } else if (model_.accessibilityAllowed()) {
+            render(noSelectedText(), true);
+        } else {
+            render(popup::SelectedTextPermission{}, true);
+        }
+    }
+}
+
+void AppDelegate::lookUp(const std::string& text, LookupSource source) {
+    cancelWork();
+    std::string trimmedText(trimmed(cutToGraphemes(text, lookupCharacterLimit)));
+    if (trimmedText.empty()) {
+        render(popup::Ready{}, true);
+        return;
+    }
+    model_.setQuery(trimmedText);
+    Search search = LookupInput::parse(trimmedText, source);
+    if (auto references = search.referenceList()) {
+        render(popup::Results{*references}, false);
+    } else {
+        render(popup::Message{"Check the reference", *search.message()}, false);
+    }
+}
+
+void AppDelegate::scanScreen() {
+    cancelWork();
+    std::optional<CaptureRegion> region = textCapture_.region(anchor_);
+    if (!region) {
+        render(popup::Message{"Screen unavailable",
+                              "Move the pointer over a visible display and try again."},
+               false);
+        return;
+    }
+    render(popup::Loading{"Reading near the pointer\u2026"}, false);
+    CancellationFlag cancellation;
+    work_ = cancellation;
+    auto deliver = weakly([cancellation](AppDelegate& self, const ScreenTextResult& result) {
+        self.screenRead(result, cancellation);
+    });
+    services_.executor.runInBackground([&capture = textCapture_, &executor = services_.executor,
+                                        region = *region, cancellation, deliver] {
+        ScreenTextResult result = capture.readText(region, cancellation);
+        executor.postToMain([deliver, result] { deliver(result); });
+    });
+}
+
+void AppDelegate::screenRead(const ScreenTextResult& result, const CancellationFlag& cancellation) {
+    if (std::holds_alternative<screen_text::Cancelled>(result) || cancellation.isCancelled()) {
+        return;
+    }
+    if (std::holds_alternative<PlatformError>(result)) {
+        updatePermissions();
+        render(popup::Message{"Screen lookup unavailable",
+                              model_.captureAllowed()
+                                  ? "The display could not be read. Try again or enter the "
+                                    "reference above."
+                                  : std::string(text(Text::screenRecordingDenied))},
+               false);
+        return;
+    }
+    std::set<std::string> tried;
+    for (const auto& candidate : std::get<screen_text::Candidates>(result).texts) {
+        if (!tried.insert(candidate).second) {
+            continue;
+        }
+        if (cancellation.isCancelled()) {
+            return;
+        }
+        Search search = LookupInput::parse(candidate, LookupSource::screen);
+        if (auto references = search.referenceList()) {
+            model_.setQuery(candidate);
+            render(popup::Results{*references}, false);
+            return;
+        }
+    }
+    render(popup::Message{"No reference found near the pointer",
+                          "Point directly at a reference such as Quran 2:255 or Bukhari 1, or "
+                          "enter it above."},
+           true);
+}
+
+void AppDelegate::screenButton() {
+    if (!model_.canReadScreen()) {
+        return;
+    }
+    updatePermissions();
+    if (model_.captureAllowed()) {
+        scanScreen();
+    } else {
+        openSetup();
+    }
+}
+
+} // namespace veltaro
