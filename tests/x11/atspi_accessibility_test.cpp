@@ -322,17 +322,13 @@ TEST(AtspiUnreachableBusTest, EveryReadFailsWithinTheTimeout) {
         AtspiAccessibility accessibility(address);
         const Element desktop = accessibility.systemWide();
         accessibility.setMessagingTimeout(desktop, 0.25f);
-        EXPECT_FALSE(accessibility.isProcessTrusted());
+        // Still trusted, so that the reader goes on to the selection and the clipboard.
+        EXPECT_TRUE(accessibility.isProcessTrusted());
         EXPECT_FALSE(accessibility.attribute(desktop, Attribute::focusedElement).succeeded);
         const Element application = accessibility.application(getpid());
         EXPECT_FALSE(accessibility.attribute(application, Attribute::focusedElement).succeeded);
         EXPECT_FALSE(accessibility.elementAtPosition(application, 10, 10));
     }
-}
-
-TEST(AtspiReachableBusTest, IsTrustedWhenTheRegistryAnswers) {
-    AtspiAccessibility accessibility;
-    EXPECT_TRUE(accessibility.isProcessTrusted());
 }
 
 } // namespace

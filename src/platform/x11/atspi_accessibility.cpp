@@ -108,10 +108,6 @@ Deadline AtspiAccessibility::deadlineFor(const AtspiElement* element) const {
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
 }
 
-bool AtspiAccessibility::isProcessTrusted() {
-    return bus(deadlineFor(nullptr)) != nullptr;
-}
-
 Element AtspiAccessibility::systemWide() {
     return std::make_shared<const AtspiElement>(AtspiElement::Kind::desktop, "",
                                                 ATSPI_DBUS_PATH_ROOT);

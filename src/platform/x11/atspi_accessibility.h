@@ -24,8 +24,10 @@ class AtspiAccessibility final : public Accessibility {
     // that the session bus gives.
     explicit AtspiAccessibility(std::optional<std::string> busAddress = std::nullopt);
 
-    // True when the accessibility bus and its registry answer.
-    bool isProcessTrusted() override;
+    // Always true: X11 lets every client read the selections and send input, so the reader's
+    // later sources must stay open when AT-SPI is missing; an unreachable bus shows as
+    // failed reads instead.
+    bool isProcessTrusted() override { return true; }
 
     Element systemWide() override;
     Element application(Pid pid) override;
