@@ -41,6 +41,13 @@ bool nextEvent(Display* display, Window window, int type, XEvent& event,
 
 } // namespace
 
+void SelectionReader::discardEvents() {
+    XEvent stale;
+    Match any{window_, 0};
+    while (XCheckIfEvent(display_, &stale, matches, reinterpret_cast<XPointer>(&any))) {
+    }
+}
+
 struct SelectionReader::Property {
     Atom type = None;
     Bytes data;
@@ -62,10 +69,7 @@ SelectionReader::~SelectionReader() {
 std::optional<SelectionReader::Property> SelectionReader::convert(unsigned long target,
                                                                   Deadline deadline) {
     // Late answers to an earlier conversion that timed out.
-    XEvent stale;
-    Match any{window_, 0};
-    while (XCheckIfEvent(display_, &stale, matches, reinterpret_cast<XPointer>(&any))) {
-    }
+    discardEvents();
     XDeleteProperty(display_, window_, property_);
     XConvertSelection(display_, selection_, target, property_, window_, CurrentTime);
     XEvent event;
@@ -147,7 +151,8 @@ std::optional<Bytes> SelectionReader::read(const std::string& target, Deadline d
 
 std::optional<Bytes> SelectionReader::readIncremental(Deadline deadline, std::size_t limit) {
     // Deleting the INCR property starts the transfer; each chunk is a new value of it,
-    // and an empty one ends it.
+    // and an empty one ends it. The notification of the INCR value itself is still queued.
+    discardEvents();
     XDeleteProperty(display_, window_, property_);
     Bytes data;
     bool complete = false;
@@ -167,6 +172,9 @@ std::optional<Bytes> SelectionReader::readIncremental(Deadline deadline, std::si
         if (XGetWindowProperty(display_, window_, property_, 0, 0x1fffffff, True, AnyPropertyType,
                                &type, &format, &count, &after, &value) != Success) {
             break;
+        }
+        if (type == None) { // deleted before it was read: no chunk
+            continue;
         }
         const std::size_t size = count * static_cast<std::size_t>(format / 8);
         const bool tooLarge = data.size() + size > limit;

@@ -33,6 +33,7 @@ class SelectionReader {
     struct Property;
     std::optional<Property> convert(unsigned long target, Deadline deadline);
     std::optional<Bytes> readIncremental(Deadline deadline, std::size_t limit);
+    void discardEvents();
 
     Display* display_;
     unsigned long selection_;
