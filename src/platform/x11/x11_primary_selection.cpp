@@ -24,10 +24,10 @@ std::optional<Pid> pidFromServer(Display* display, Window window) {
     if (!XResQueryExtension(display, &event, &error)) {
         return std::nullopt;
     }
-    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    XResClientIdSpec client{window, XRES_CLIENT_ID_PID_MASK};
     long count = 0;
     XResClientIdValue* values = nullptr;
-    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success) {
+    if (XResQueryClientIds(display, 1, &client, &count, &values) != Success) {
         return std::nullopt;
     }
     std::optional<Pid> pid;
