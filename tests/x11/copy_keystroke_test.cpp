@@ -39,7 +39,7 @@ struct Copied {
 // What the selection reader does, on its background thread: save, copy, read, restore.
 Copied copyThroughPasteboard(Pasteboard& pasteboard, CopyKeystroke& keystroke) {
     Copied copied;
-    copied.saved = pasteboard.items();
+    copied.saved = pasteboard.items().value_or(std::vector<PasteboardItem>{});
     const auto before = pasteboard.changeCount();
     if (!keystroke.post()) {
         return copied;
@@ -52,7 +52,7 @@ Copied copyThroughPasteboard(Pasteboard& pasteboard, CopyKeystroke& keystroke) {
     copied.text = pasteboard.plainText();
     pasteboard.clearContents();
     pasteboard.writeItems(copied.saved);
-    copied.restored = pasteboard.items();
+    copied.restored = pasteboard.items().value_or(std::vector<PasteboardItem>{});
     return copied;
 }
 

@@ -78,14 +78,16 @@ TEST_F(PasteboardTest, ClearingLeavesNoItemsWhoeverOwnedTheClipboard) {
         pasteboard.clearContents();
         return 0;
     });
-    EXPECT_TRUE(onBackgroundThread([&] { return pasteboard.items(); }).empty());
+    EXPECT_EQ(onBackgroundThread([&] { return pasteboard.items(); }),
+              std::vector<PasteboardItem>{});
     EXPECT_EQ(onBackgroundThread([&] { return pasteboard.plainText(); }), std::nullopt);
 }
 
 TEST_F(PasteboardTest, AnOwnerThatNeverAnswersCostsABoundedWait) {
     test::X11Client hung;
     ASSERT_TRUE(hung.takeSelectionSilently("CLIPBOARD"));
-    EXPECT_TRUE(onBackgroundThread([&] { return pasteboard.items(); }).empty());
+    // Nothing of the hung owner's can be saved, so the clipboard must not be touched.
+    EXPECT_EQ(onBackgroundThread([&] { return pasteboard.items(); }), std::nullopt);
     EXPECT_EQ(onBackgroundThread([&] { return pasteboard.plainText(); }), std::nullopt);
     // Taking the clipboard over still works.
     EXPECT_TRUE(onBackgroundThread([&] { return pasteboard.setPlainText("after"); }));

@@ -105,18 +105,23 @@ std::optional<std::vector<PasteboardEntry>> X11Pasteboard::servedHere() {
     return owner_->owned();
 }
 
-std::vector<PasteboardItem> X11Pasteboard::items() {
+std::optional<std::vector<PasteboardItem>> X11Pasteboard::items() {
     if (auto entries = servedHere()) {
-        return {PasteboardItem{std::move(*entries)}};
+        return std::vector{PasteboardItem{std::move(*entries)}};
     }
     std::lock_guard lock(mutex_);
     if (!reader_) {
-        return {};
+        return std::nullopt;
     }
     const auto deadline = SteadyClock::now() + perRead;
     const auto targets = reader_->targets(std::min(deadline, SteadyClock::now() + perTarget));
     if (!targets) {
-        return {};
+        // An empty clipboard has no owner; an owner that did not answer holds data we
+        // could not save.
+        if (reader_->hasOwner()) {
+            return std::nullopt;
+        }
+        return std::vector<PasteboardItem>{};
     }
     PasteboardItem item;
     std::size_t left = totalLimit;
@@ -132,7 +137,11 @@ std::vector<PasteboardItem> X11Pasteboard::items() {
         }
         item.entries.push_back({target, std::move(data)});
     }
-    return {item};
+    // Reads cut short by the deadline would lose what the user has on the clipboard.
+    if (SteadyClock::now() >= deadline) {
+        return std::nullopt;
+    }
+    return std::vector{std::move(item)};
 }
 
 std::optional<std::string> X11Pasteboard::plainText() {

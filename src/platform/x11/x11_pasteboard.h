@@ -22,7 +22,7 @@ class X11Pasteboard final : public Pasteboard {
     ~X11Pasteboard() override;
 
     std::int64_t changeCount() override;
-    std::vector<PasteboardItem> items() override;
+    std::optional<std::vector<PasteboardItem>> items() override;
     std::optional<std::string> plainText() override;
     void clearContents() override;
     bool writeItems(const std::vector<PasteboardItem>& items) override;

@@ -112,6 +112,10 @@ std::optional<SelectionReader::Property> SelectionReader::convert(unsigned long 
     return property;
 }
 
+bool SelectionReader::hasOwner() {
+    return XGetSelectionOwner(display_, selection_) != None;
+}
+
 std::optional<std::vector<std::string>> SelectionReader::targets(Deadline deadline) {
     const auto property = convert(XInternAtom(display_, "TARGETS", False), deadline);
     if (!property || property->type != XA_ATOM) {

@@ -24,6 +24,7 @@ class SelectionReader {
     SelectionReader(const SelectionReader&) = delete;
     SelectionReader& operator=(const SelectionReader&) = delete;
 
+    bool hasOwner();
     // The owner's targets, by name; none when the selection has no owner or no answer.
     std::optional<std::vector<std::string>> targets(Deadline deadline);
     // The data of one target, at most `limit` bytes (more fails the read).
