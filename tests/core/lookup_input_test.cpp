@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 namespace veltaro {
 namespace {
@@ -335,6 +336,35 @@ TEST(LookupInput, InvalidUtf8ReadsAsReplacementCharacters) {
                  {"\xFF"
                   "Bukhari 1",
                   "bukhari 1"}});
+}
+
+TEST(LookupInput, ConcurrentCallsAgree) {
+    // The first calls of the process, so the patterns are also compiled under contention.
+    const std::vector<Case> cases = {
+        {"Bukhari 1, Muslim 1907A", "bukhari 1; muslim 1907a"},
+        {"\u0633\u0648\u0631\u0629 \u0662:\u0662\u0665\u0665", "quran 2:255"},
+        {"Vol. 1, Book 2, Hadith 3", volBook},
+        {"Quran 2:300", ayahCount(2, 286)},
+    };
+    std::vector<std::thread> threads;
+    std::vector<std::vector<std::string>> seen(8);
+    for (auto& results : seen) {
+        threads.emplace_back([&cases, &results] {
+            for (int round = 0; round < 50; ++round) {
+                for (const auto& c : cases) {
+                    results.push_back(describe(LookupInput::parse(c.text, LookupSource::typed)));
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    for (const auto& results : seen) {
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            EXPECT_EQ(results[i], cases[i % cases.size()].expected);
+        }
+    }
 }
 
 } // namespace
