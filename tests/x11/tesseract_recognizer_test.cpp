@@ -1,6 +1,6 @@
 #include "core/lookup_input.hpp"
 #include "platform/x11/tesseract_recognizer.h"
-#include "x11/support/text_image.h"
+#include "support/text_image.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,32 +1,17 @@
-#include "x11/support/text_image.h"
+#include "support/text_image.h"
+
+#include "support/qt_application.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstring>
-#include <memory>
 
 namespace veltaro::test {
 
-namespace {
-
-// Qt paints text only with an application; the offscreen platform needs no X server.
-void ensureApplication() {
-    if (QGuiApplication::instance()) {
-        return;
-    }
-    static int argc = 3;
-    static char name[] = "veltaro-test", option[] = "-platform", platform[] = "offscreen";
-    static char* argv[] = {name, option, platform, nullptr};
-    static const auto application = std::make_unique<QGuiApplication>(argc, argv);
-}
-
-} // namespace
-
 Image textImage(const std::vector<std::string>& lines, const TextStyle& style, int width,
                 int height) {
-    ensureApplication();
+    qtApplication();
     QImage canvas(width, height, QImage::Format_RGBA8888);
     canvas.fill(style.dark ? QColor(30, 30, 30) : QColor(255, 255, 255));
     {

@@ -13,8 +13,8 @@ struct TextStyle {
     bool dark = false; // light text on a dark background
 };
 
-// Lines of text drawn with Qt (so Arabic is shaped and laid out right to left) one below
-// the other from the top left, each in a row twice its font size high.
+// Lines of text drawn with Qt (through the harness's application) (so Arabic is shaped and laid out
+// right to left) one below the other from the top left, each in a row twice its font size high.
 Image textImage(const std::vector<std::string>& lines, const TextStyle& style, int width,
                 int height);
 

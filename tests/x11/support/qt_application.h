@@ -1,0 +1,21 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+class QApplication;
+
+namespace veltaro::test {
+
+// The process's QApplication on the session's display, made on first use (on the main
+// thread), so a test can still set the environment Qt reads at start-up before it.
+QApplication& qtApplication();
+// Ends it before the session's X server goes; the test main calls it.
+void destroyQtApplication();
+
+// Runs the Qt event loop (when there is one) until `done` holds or the timeout passes;
+// returns `done()`'s last value. The way to wait in these tests: no fixed sleeps.
+bool waitUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+} // namespace veltaro::test
