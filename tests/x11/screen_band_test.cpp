@@ -2,6 +2,7 @@
 #include "platform/x11/tesseract_recognizer.h"
 #include "platform/x11/x11_screen_capture.h"
 #include "support/child_process.h"
+#include "support/compositor.h"
 #include "support/qt_application.h"
 #include "support/text_image.h"
 
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
-#include <xcb/xcb.h>
 
 namespace veltaro {
 namespace {
@@ -22,21 +22,6 @@ using namespace std::chrono_literals;
 constexpr int kWidth = 480;
 constexpr int kHeight = 200;
 const Rect kBand{0, 0, kWidth, kHeight};
-
-bool compositorRunning() {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const char name[] = "_NET_WM_CM_S0";
-    auto* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-    auto* owner = atom ? xcb_get_selection_owner_reply(
-                             connection, xcb_get_selection_owner(connection, atom->atom), nullptr)
-                       : nullptr;
-    const bool running = owner && owner->owner != XCB_NONE;
-    std::free(owner);
-    std::free(atom);
-    xcb_disconnect(connection);
-    return running;
-}
 
 std::vector<std::string> citations(const std::string& text) {
     const Search search = LookupInput::parse(text, LookupSource::screen);
@@ -69,9 +54,7 @@ class ScreenBand : public testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
         if (GetParam()) {
-            compositor = std::make_unique<test::ChildProcess>(
-                std::vector<std::string>{"picom", "--backend", "xrender", "--config", "/dev/null"});
-            ASSERT_TRUE(test::waitUntil(compositorRunning));
+            compositor = test::startCompositor();
         }
         const std::string png = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/band.png";
         ASSERT_TRUE(test::savePng(fixture, png));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
@@ -123,7 +124,10 @@ Result<tesseract::TessBaseAPI*> TesseractRecognizer::engine() {
         return PlatformError{"No English or Arabic Tesseract language data in " +
                              dataDirectory_.string()};
     }
-    // Tesseract's OpenMP threads fight each other on a small image; one thread is faster.
+    // Tesseract's OpenMP threads cost more than they win on a small image. The OpenMP
+    // runtime read its environment when it was loaded, so unless the user chose a limit,
+    // recognitions also confine their own thread to one (see recognize()).
+    singleThreaded_ = std::getenv("OMP_THREAD_LIMIT") == nullptr;
     setenv("OMP_THREAD_LIMIT", "1", 0);
     auto engine = std::make_unique<tesseract::TessBaseAPI>();
     if (engine->Init(dataDirectory_.c_str(), codes.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
@@ -147,6 +151,10 @@ Result<std::vector<RecognizedLine>> TesseractRecognizer::recognize(const Image& 
         return engine.error();
     }
     tesseract::TessBaseAPI& api = *engine.value();
+    if (singleThreaded_) {
+        // No active parallel region on this thread: every one runs on it alone.
+        omp_set_max_active_levels(0);
+    }
     const RecognitionImage prepared = prepareForRecognition(image);
     api.SetImage(prepared.grey.data(), prepared.width, prepared.height, 1, prepared.width);
     // Screen pixels are about 96 per inch; doubling them makes them 192.

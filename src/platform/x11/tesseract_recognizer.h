@@ -35,6 +35,7 @@ class TesseractRecognizer final : public TextRecognizer {
     std::filesystem::path dataDirectory_;
     std::mutex mutex_;
     std::unique_ptr<tesseract::TessBaseAPI> engine_;
+    bool singleThreaded_ = false;
 };
 
 } // namespace veltaro
