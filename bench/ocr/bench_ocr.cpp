@@ -56,8 +56,9 @@ void captureBand(benchmark::State& state) {
     const auto compositor = state.range(1) ? test::startCompositor() : nullptr;
     X11ScreenCapture capture(scale);
     const Rect source{100, 100, kBandWidth, kBandHeight};
+    const DisplayID display = capture.shareableDisplays().value().at(0);
     for (auto _ : state) {
-        auto image = capture.capture(0, source, kBandWidth * scale, kBandHeight * scale);
+        auto image = capture.capture(display, source, kBandWidth * scale, kBandHeight * scale);
         if (!image) {
             state.SkipWithError(image.error().message.c_str());
             return;

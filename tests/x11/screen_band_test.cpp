@@ -1,4 +1,5 @@
 #include "core/lookup_input.hpp"
+#include "platform/x11/qt_screens.h"
 #include "platform/x11/tesseract_recognizer.h"
 #include "platform/x11/x11_screen_capture.h"
 #include "support/child_process.h"
@@ -34,13 +35,19 @@ std::vector<std::string> citations(const std::string& text) {
     return titles;
 }
 
+// The display as the application's screen list names it: the capture must agree.
+DisplayID screenDisplay() {
+    test::qtApplication();
+    return QtScreens().screens().at(0).displayID.value();
+}
+
 // Runs the capture on a thread of its own, as the application does, while the main thread
 // serves Qt (the hider hops to it).
 Result<Image> captureInBackground(X11ScreenCapture& capture) {
     std::optional<Result<Image>> result;
     std::atomic<bool> done = false;
     std::thread worker([&] {
-        result.emplace(capture.capture(0, kBand, kWidth, kHeight));
+        result.emplace(capture.capture(screenDisplay(), kBand, kWidth, kHeight));
         done = true;
     });
     test::waitUntil([&] { return done.load(); }, 20s);
@@ -62,7 +69,7 @@ class ScreenBand : public testing::TestWithParam<bool> {
             "display", "-borderwidth", "0", "-geometry", "+0+0", "-immutable", png});
         X11ScreenCapture plain;
         ASSERT_TRUE(test::waitUntil([&] {
-            auto image = plain.capture(0, kBand, kWidth, kHeight);
+            auto image = plain.capture(screenDisplay(), kBand, kWidth, kHeight);
             return image && image.value().rgba == fixture.rgba;
         }));
     }
@@ -73,7 +80,7 @@ class ScreenBand : public testing::TestWithParam<bool> {
         popup.setGeometry(10, 50, 300, 80);
         popup.show();
         ASSERT_TRUE(test::waitUntil(
-            [&] { return !X11ScreenCapture().capture(0, kBand, kWidth, kHeight); }));
+            [&] { return !X11ScreenCapture().capture(screenDisplay(), kBand, kWidth, kHeight); }));
     }
 
     const Image fixture =
@@ -115,7 +122,7 @@ TEST_P(ScreenBand, GrabsTheBandWithoutThisApplicationsWindows) {
 TEST_P(ScreenBand, FailsWhenThisApplicationsWindowCannotBeHidden) {
     showPopup();
     X11ScreenCapture noHider;
-    EXPECT_EQ(noHider.capture(0, kBand, kWidth, kHeight).error().message,
+    EXPECT_EQ(noHider.capture(screenDisplay(), kBand, kWidth, kHeight).error().message,
               "A window of Veltaro covers the screen band");
     X11ScreenCapture stubborn(1, {[] {}, [] {}});
     EXPECT_EQ(captureInBackground(stubborn).error().message,
@@ -125,10 +132,10 @@ TEST_P(ScreenBand, FailsWhenThisApplicationsWindowCannotBeHidden) {
 INSTANTIATE_TEST_SUITE_P(Compositor, ScreenBand, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Picom" : "None"; });
 
-TEST(X11ScreenCapture, ListsOneDisplayAndScalesToTheRequestedSize) {
+TEST(X11ScreenCapture, ListsTheScreensDisplayAndScalesToTheRequestedSize) {
     X11ScreenCapture capture;
-    EXPECT_EQ(capture.shareableDisplays().value(), std::vector<DisplayID>{0});
-    auto half = capture.capture(0, {0, 0, 100, 60}, 50, 30);
+    EXPECT_EQ(capture.shareableDisplays().value(), std::vector<DisplayID>{screenDisplay()});
+    auto half = capture.capture(screenDisplay(), {0, 0, 100, 60}, 50, 30);
     ASSERT_TRUE(half) << half.error().message;
     EXPECT_EQ(std::pair(half.value().width, half.value().height), std::pair(50, 30));
     EXPECT_EQ(half.value().rgba.size(), 50u * 30 * 4);
@@ -136,16 +143,18 @@ TEST(X11ScreenCapture, ListsOneDisplayAndScalesToTheRequestedSize) {
 
 TEST(X11ScreenCapture, RejectsBandsItCannotGrab) {
     X11ScreenCapture capture;
+    const DisplayID screen = screenDisplay();
+    const DisplayID other = screen + 1;
     const struct {
         DisplayID display;
         Rect source;
         int width, height;
-        const char* message;
+        std::string message;
     } cases[] = {
-        {1, {0, 0, 10, 10}, 10, 10, "No display 1 to capture"},
-        {0, {0, 0, 10, 10}, 0, 10, "The screen band to capture is empty"},
-        {0, {0, 0, 0, 10}, 10, 10, "The screen band to capture is empty"},
-        {0, {5000, 0, 10, 10}, 10, 10, "The screen band lies outside its display"},
+        {other, {0, 0, 10, 10}, 10, 10, "No display " + std::to_string(other) + " to capture"},
+        {screen, {0, 0, 10, 10}, 0, 10, "The screen band to capture is empty"},
+        {screen, {0, 0, 0, 10}, 10, 10, "The screen band to capture is empty"},
+        {screen, {5000, 0, 10, 10}, 10, 10, "The screen band lies outside its display"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(capture.capture(c.display, c.source, c.width, c.height).error().message,

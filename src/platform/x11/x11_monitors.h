@@ -8,7 +8,7 @@
 
 namespace veltaro {
 
-// A monitor's area of the root window, in device pixels.
+// An area of the root window, in device pixels.
 struct MonitorArea {
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -16,9 +16,13 @@ struct MonitorArea {
     std::int32_t height = 0;
 };
 
-// The monitors of the screen, the primary one first and the others in the server's order,
-// as Qt lists its screens: a monitor's DisplayID is its index here. Without RandR monitors
-// the whole root window is the one display.
-std::vector<MonitorArea> monitorAreas(xcb_connection_t* connection, const xcb_screen_t& screen);
+struct Monitor {
+    DisplayID displayID = 0; // displayIDOfName of the RandR monitor's name
+    MonitorArea area;
+};
+
+// The RandR monitors of the screen. Without them the whole root window is the one display,
+// under the identifier of an empty name.
+std::vector<Monitor> monitors(xcb_connection_t* connection, const xcb_screen_t& screen);
 
 } // namespace veltaro

@@ -3,6 +3,7 @@
 #include "platform/x11/own_windows.h"
 #include "platform/x11/x11_monitors.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -196,9 +197,9 @@ Result<std::vector<DisplayID>> X11ScreenCapture::shareableDisplays() {
     if (!screen) {
         return screen.error();
     }
-    std::vector<DisplayID> displays(monitorAreas(connection_, *screen.value()).size());
-    for (std::size_t i = 0; i < displays.size(); ++i) {
-        displays[i] = static_cast<DisplayID>(i);
+    std::vector<DisplayID> displays;
+    for (const Monitor& monitor : monitors(connection_, *screen.value())) {
+        displays.push_back(monitor.displayID);
     }
     return displays;
 }
@@ -218,11 +219,13 @@ Result<Image> X11ScreenCapture::capture(DisplayID display, Rect source, int widt
     if (!channels) {
         return channels.error();
     }
-    const std::vector<MonitorArea> monitors = monitorAreas(connection_, root);
-    if (display >= monitors.size()) {
+    const std::vector<Monitor> displays = monitors(connection_, root);
+    const auto monitor = std::find_if(displays.begin(), displays.end(),
+                                      [&](const Monitor& m) { return m.displayID == display; });
+    if (monitor == displays.end()) {
         return PlatformError{"No display " + std::to_string(display) + " to capture"};
     }
-    const MonitorArea area = pixelArea(monitors[display], source, scale_);
+    const MonitorArea area = pixelArea(monitor->area, source, scale_);
     if (area.width == 0 || area.height == 0) {
         return PlatformError{"The screen band lies outside its display"};
     }

@@ -17,7 +17,7 @@ struct OwnWindowsHider {
 };
 
 // Grabs of the root window on a connection of its own, so it is safe off the main thread;
-// calls are serialised. DisplayIDs are the indices of monitorAreas().
+// calls are serialised. Displays are the RandR monitors, named as QtScreens names them.
 class X11ScreenCapture final : public ScreenCapture {
   public:
     // scale: the device pixels per point of the displays; hider: how to take this
