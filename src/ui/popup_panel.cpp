@@ -41,10 +41,10 @@ PopupPanel::PopupPanel(QWidget* view)
 // once on the unmapped window: on every desktop, out of the task bar and pager.
 void PopupPanel::setX11WindowState() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) {
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) {
         return;
     }
-    xcb_connection_t* connection = x11->connection();
     const auto window = static_cast<xcb_window_t>(winId());
     const std::array<xcb_atom_t, 3> states{atom(connection, "_NET_WM_STATE_STICKY"),
                                            atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),

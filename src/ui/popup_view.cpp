@@ -64,6 +64,7 @@ void PopupView::refresh() {
         page_ = createPage(state, context_, this);
         pageKind_ = state.index();
         static_cast<QVBoxLayout*>(layout())->addWidget(page_, 1);
+        page_->setVisible(true);
     }
     const bool searching = showsSearchBar(state);
     searchBar_->setVisible(searching);

@@ -43,6 +43,9 @@ QIcon bundled(const QString& file) {
 QPixmap tinted(const QIcon& mask, const QColor& color, int size) {
     // Twice the size keeps the mask sharp on scaled screens.
     QPixmap pixmap = mask.pixmap(QSize(size, size), 2.0);
+    if (pixmap.isNull()) {
+        return pixmap;
+    }
     QPainter painter(&pixmap);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(pixmap.rect(), color);
