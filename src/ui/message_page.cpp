@@ -2,6 +2,7 @@
 
 #include "ui/actions_row.h"
 #include "ui/style.h"
+#include "ui/wrapping_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -12,10 +13,10 @@ MessagePage::MessagePage(const PopupCallbacks& callbacks, QWidget* parent) : Pop
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(17, 17, 17, 17);
     layout->setSpacing(10);
-    title_ = wrappingLabel({}, this);
+    title_ = new WrappingLabel({}, this);
     title_->setFont(styledFont(TextStyle::title3, QFont::DemiBold));
     layout->addWidget(title_);
-    detail_ = wrappingLabel({}, this);
+    detail_ = new WrappingLabel({}, this);
     detail_->setFont(styledFont(TextStyle::body));
     setForeground(*detail_, secondaryColor(*this));
     layout->addWidget(detail_);

@@ -23,6 +23,9 @@ class PopupPage : public QWidget {
     using QWidget::QWidget;
 
     virtual void refresh(const PopupModel& model) = 0;
+    // A page that scrolls fits any height; the others keep their natural height and are
+    // cut at the bottom of a shorter panel.
+    virtual bool scrolls() const { return false; }
 };
 
 // A new page for the state's kind.

@@ -32,6 +32,8 @@ PopupPanel::PopupPanel(QWidget* view)
     setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The controller sets the height of each state; the content never resizes the panel.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     view->setParent(this);
     layout->addWidget(view);
     setX11WindowState();

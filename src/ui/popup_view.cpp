@@ -4,18 +4,62 @@
 #include "ui/search_bar.h"
 #include "ui/style.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 namespace veltaro {
 
 namespace {
+
 constexpr double cornerRadius = 17;
-}
+
+// Holds the page at the top of the space below the search bar. A page taller than that
+// space is cut at the bottom rather than squeezed, so the card keeps its shape and the
+// lines of text their spacing.
+class PageHost : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+    void setPage(PopupPage* page) {
+        page_ = page;
+        page_->setParent(this);
+        place();
+        page_->show();
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) {
+            place();
+        }
+        return QWidget::event(event);
+    }
+
+  private:
+    void place() {
+        if (!page_) {
+            return;
+        }
+        int height = this->height();
+        if (!page_->scrolls()) {
+            const int natural = page_->hasHeightForWidth() ? page_->heightForWidth(width())
+                                                           : page_->sizeHint().height();
+            height = std::max(height, natural);
+        }
+        page_->setGeometry(0, 0, width(), height);
+    }
+
+    QPointer<PopupPage> page_;
+};
+
+} // namespace
 
 PopupView::PopupView(PopupModel& model, PopupCallbacks callbacks, QColor tint,
                      ResultServices services, QWidget* parent)
@@ -37,6 +81,9 @@ PopupView::PopupView(PopupModel& model, PopupCallbacks callbacks, QColor tint,
     dividerLayout->setContentsMargins(17, 0, 17, 0);
     dividerLayout->addWidget(divider(searchDivider_));
     layout->addWidget(searchDivider_);
+    pageHost_ = new PageHost(this);
+    pageHost_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    layout->addWidget(pageHost_, 1);
 
     // Escape closes the popup on every page, also while the search field is being edited.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -58,13 +105,11 @@ void PopupView::refresh() {
             // The page may be the one whose button changed the state: it goes once its
             // signal has returned.
             page_->hide();
-            layout()->removeWidget(page_);
             page_->deleteLater();
         }
-        page_ = createPage(state, context_, this);
+        page_ = createPage(state, context_, pageHost_);
         pageKind_ = state.index();
-        static_cast<QVBoxLayout*>(layout())->addWidget(page_, 1);
-        page_->setVisible(true);
+        static_cast<PageHost*>(pageHost_)->setPage(page_);
     }
     const bool searching = showsSearchBar(state);
     searchBar_->setVisible(searching);

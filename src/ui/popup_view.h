@@ -40,6 +40,7 @@ class PopupView : public QWidget {
     PopupHeader* header_;
     SearchBar* searchBar_;
     QWidget* searchDivider_;
+    QWidget* pageHost_;
     PopupPage* page_ = nullptr;
     std::size_t pageKind_ = std::variant_npos;
     bool focusSearch_;

@@ -3,6 +3,7 @@
 #include "core/site_settings.hpp"
 #include "ui/actions_row.h"
 #include "ui/style.h"
+#include "ui/wrapping_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,7 +48,7 @@ ReadyPage::ReadyPage(PageContext& context, QWidget* parent) : PopupPage(parent) 
     heading->setFont(styledFont(TextStyle::title3, QFont::DemiBold));
     intro->addWidget(heading);
     const auto sites = currentSites();
-    auto* hint = wrappingLabel(
+    auto* hint = new WrappingLabel(
         QStringLiteral("Enter a Quran or hadith reference above, or try an example. It opens on ") +
             qtText(sites->quran.displayName) + QStringLiteral(" or ") +
             qtText(sites->hadith.displayName) + QStringLiteral("."),

@@ -48,11 +48,12 @@ ResultList::ResultList(std::vector<Reference> references, QColor tint, ResultSer
     row_->setWidgetResizable(true);
     row_->viewport()->setAutoFillBackground(false);
     auto* rowContent = new QWidget(row_);
-    rowContent->setAutoFillBackground(false);
     rowLayout_ = new QHBoxLayout(rowContent);
     rowLayout_->setContentsMargins(17, 8, 17, 8);
     rowLayout_->setSpacing(6);
     row_->setWidget(rowContent);
+    // The card's material shows through; setWidget turns the fill on.
+    rowContent->setAutoFillBackground(false);
     layout->addWidget(row_);
     rowDivider_ = divider(this);
     layout->addWidget(rowDivider_);

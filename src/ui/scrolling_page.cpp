@@ -1,6 +1,9 @@
 #include "ui/scrolling_page.h"
 
+#include "ui/style.h"
+
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace veltaro {
@@ -14,12 +17,14 @@ ScrollingPage::ScrollingPage(int padding, int spacing, QWidget* parent) : PopupP
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
     content_ = new QWidget(scroll_);
-    content_->setAutoFillBackground(false);
     column_ = new QVBoxLayout(content_);
     column_->setContentsMargins(padding, padding, padding, padding);
     column_->setSpacing(spacing);
     column_->setAlignment(Qt::AlignTop);
     scroll_->setWidget(content_);
+    // The card's material shows through; setWidget turns the fill on.
+    content_->setAutoFillBackground(false);
+    scroll_->verticalScrollBar()->setStyleSheet(thinScrollBarStyle(*this));
     layout->addWidget(scroll_);
 }
 

@@ -12,6 +12,8 @@ class ScrollingPage : public PopupPage {
   public:
     ScrollingPage(int padding, int spacing, QWidget* parent);
 
+    bool scrolls() const override { return true; }
+
   protected:
     // The column the page's content goes into.
     QVBoxLayout& column() { return *column_; }

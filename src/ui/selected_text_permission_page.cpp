@@ -2,6 +2,7 @@
 
 #include "app/wording.h"
 #include "ui/style.h"
+#include "ui/wrapping_label.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,7 +18,7 @@ SelectedTextPermissionPage::SelectedTextPermissionPage(PageContext& context, QWi
     auto* heading = new QLabel(QStringLiteral("Selected Text needs permission"), this);
     heading->setFont(styledFont(TextStyle::title3, QFont::DemiBold));
     layout->addWidget(heading);
-    auto* detail = wrappingLabel(qtText(text(Text::selectedTextPermissionDetail)), this);
+    auto* detail = new WrappingLabel(qtText(text(Text::selectedTextPermissionDetail)), this);
     detail->setFont(styledFont(TextStyle::body));
     setForeground(*detail, secondaryColor(*this));
     layout->addWidget(detail);

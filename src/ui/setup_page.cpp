@@ -2,6 +2,7 @@
 
 #include "ui/style.h"
 #include "ui/symbols.h"
+#include "ui/wrapping_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@ PermissionRow::PermissionRow(const QString& title, const QString& detail, QColor
     auto* titleLabel = new QLabel(title, this);
     titleLabel->setFont(styledFont(TextStyle::callout, QFont::DemiBold));
     texts->addWidget(titleLabel);
-    auto* detailLabel = wrappingLabel(detail, this);
+    auto* detailLabel = new WrappingLabel(detail, this);
     detailLabel->setFont(styledFont(TextStyle::caption));
     setForeground(*detailLabel, secondaryColor(*this));
     texts->addWidget(detailLabel);
@@ -60,7 +61,7 @@ SetupPage::SetupPage(PageContext& context, QWidget* parent) : ScrollingPage(17, 
     heading->setFont(styledFont(TextStyle::title3, QFont::DemiBold));
     column().addWidget(heading);
 
-    shortcutLine_ = wrappingLabel({}, &content());
+    shortcutLine_ = new WrappingLabel({}, &content());
     shortcutLine_->setFont(styledFont(TextStyle::body));
     setForeground(*shortcutLine_, secondaryColor(*this));
     column().addWidget(shortcutLine_);

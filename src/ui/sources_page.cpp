@@ -4,6 +4,7 @@
 #include "core/site_settings.hpp"
 #include "platform/workspace.h"
 #include "ui/style.h"
+#include "ui/wrapping_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -63,7 +64,7 @@ SourcesPage::SourcesPage(PageContext& context, QWidget* parent) : ScrollingPage(
 }
 
 QLabel* SourcesPage::paragraph(const QString& text) {
-    auto* label = wrappingLabel(text, &content());
+    auto* label = new WrappingLabel(text, &content());
     label->setFont(styledFont(TextStyle::body));
     setForeground(*label, secondaryColor(*this));
     paragraphs_.push_back(label);

@@ -68,13 +68,6 @@ QString qtText(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-QLabel* wrappingLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 void setForeground(QWidget& widget, const QColor& color) {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::WindowText, color);
@@ -95,9 +88,9 @@ struct Metrics {
 Metrics metrics(ControlSize size) {
     switch (size) {
     case ControlSize::regular:
-        return {13, 4, 10, 6};
+        return {13, 2, 10, 6};
     case ControlSize::small:
-        return {12, 3, 8, 5};
+        return {12, 2, 8, 5};
     case ControlSize::mini:
         return {11, 2, 6, 4};
     }
@@ -141,6 +134,16 @@ void styleBordered(QAbstractButton& button, const QColor& foreground, ControlSiz
 
 void styleProminent(QAbstractButton& button, const QColor& tint, ControlSize size) {
     applyButtonSheet(button, Qt::white, tint, tint.lighter(110), tint.darker(115), size);
+}
+
+QString thinScrollBarStyle(const QWidget& widget) {
+    return QStringLiteral(
+               "QScrollBar:vertical { background: transparent; width: 8px; margin: 4px 2px; }"
+               "QScrollBar::handle:vertical { background: %1; border-radius: 2px;"
+               " min-height: 24px; }"
+               "QScrollBar::add-line, QScrollBar::sub-line { height: 0px; }"
+               "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+        .arg(cssColor(withOpacity(primaryColor(widget), 0.3)));
 }
 
 QWidget* divider(QWidget* parent) {

@@ -28,8 +28,6 @@ QColor withOpacity(QColor color, double opacity);
 QString cssColor(const QColor& color);
 QString qtText(std::string_view utf8);
 
-// A label that wraps onto as many lines as it needs.
-QLabel* wrappingLabel(const QString& text, QWidget* parent);
 void setForeground(QWidget& widget, const QColor& color);
 
 enum class ControlSize { regular, small, mini };
@@ -40,6 +38,9 @@ void styleBordered(QAbstractButton& button, const QColor& foreground,
                    ControlSize size = ControlSize::regular);
 void styleProminent(QAbstractButton& button, const QColor& tint,
                     ControlSize size = ControlSize::regular);
+
+// A slim scroll bar without a track, for the scrolling pages.
+QString thinScrollBarStyle(const QWidget& widget);
 
 // A thin separator line.
 QWidget* divider(QWidget* parent);
