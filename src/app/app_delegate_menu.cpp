@@ -6,17 +6,23 @@ namespace {
 
 constexpr const char* shortcutKey = "globalShortcut";
 
+MenuItem titled(std::string title) {
+    MenuItem item;
+    item.title = std::move(title);
+    return item;
+}
+
 } // namespace
 
 void AppDelegate::buildMenu() {
     auto item = [this](std::string title, void (AppDelegate::*action)()) {
-        MenuItem entry{.title = std::move(title)};
+        MenuItem entry = titled(std::move(title));
         entry.action = weakly([action](AppDelegate& self, const MenuItem&) { (self.*action)(); });
         return entry;
     };
-    MenuItem shortcuts{.title = "Global Shortcut"};
+    MenuItem shortcuts = titled("Global Shortcut");
     for (Shortcut shortcut : allShortcuts) {
-        MenuItem choice{.title = std::string(glyphs(shortcut))};
+        MenuItem choice = titled(std::string(glyphs(shortcut)));
         choice.action =
             weakly([](AppDelegate& self, const MenuItem& sender) { self.setShortcut(sender); });
         choice.representedObject = std::string(rawValue(shortcut));

@@ -19,7 +19,11 @@ struct MenuItem {
     bool checked = false;
     std::vector<MenuItem> submenu;
 
-    static MenuItem separatorItem() { return MenuItem{Kind::separator}; }
+    static MenuItem separatorItem() {
+        MenuItem item;
+        item.kind = Kind::separator;
+        return item;
+    }
 };
 
 using Menu = std::vector<MenuItem>;

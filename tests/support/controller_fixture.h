@@ -20,7 +20,7 @@ namespace veltaro::testing {
 // A controller on a fake desktop: one 1440 × 900 display, both permissions granted, the
 // pointer in the middle, nothing selected.
 class ControllerTest : public ::testing::Test {
-  protected:
+  public:
     ControllerTest() {
         screens.setSingle({0, 0, 1440, 900});
         screens.pointer = {700, 450};

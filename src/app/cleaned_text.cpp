@@ -1,0 +1,20 @@
+#include "app/cleaned_text.h"
+
+#include "core/graphemes.hpp"
+#include "core/trim.hpp"
+
+namespace veltaro {
+
+std::optional<std::string> cleanedText(const std::optional<std::string>& text) {
+    if (!text) {
+        return std::nullopt;
+    }
+    const std::string cut = cutToGraphemes(*text, lookupCharacterLimit);
+    const std::string_view kept = trimmed(cut);
+    if (kept.empty()) {
+        return std::nullopt;
+    }
+    return std::string{kept};
+}
+
+} // namespace veltaro

@@ -1,0 +1,14 @@
+#include "app/primary_text.h"
+
+#include "app/cleaned_text.h"
+
+namespace veltaro {
+
+std::optional<std::string> primarySelectionText(PrimarySelection& primary, Pid frontmostPID) {
+    if (primary.ownerProcessID() != frontmostPID || primary.selectionInProgress()) {
+        return std::nullopt;
+    }
+    return cleanedText(primary.text());
+}
+
+} // namespace veltaro

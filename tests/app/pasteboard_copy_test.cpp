@@ -1,0 +1,139 @@
+#include "app/pasteboard_copy.h"
+#include "support/fake_clock.h"
+#include "support/fake_copy_keystroke.h"
+#include "support/fake_pasteboard.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <numeric>
+
+namespace veltaro {
+namespace {
+
+bool wrote(const FakePasteboard& pasteboard) {
+    return std::ranges::any_of(
+        pasteboard.log, [](const std::string& call) { return call == "clear" || call == "write"; });
+}
+
+class PasteboardCopyTest : public ::testing::Test {
+  protected:
+    PasteboardCopyTest() { pasteboard.contents = userContents; }
+
+    std::optional<std::string> copy() {
+        return copySelectionViaPasteboard(pasteboard, keystroke, clock);
+    }
+
+    const std::vector<PasteboardItem> userContents{
+        {{{"image/png", Bytes{0x89, 'P', 'N', 'G', 0x00, 0xff}},
+          {FakePasteboard::plainTextType, bytes("the user's text")}}}};
+
+    FakeClock clock;
+    FakePasteboard pasteboard;
+    FakeCopyKeystroke keystroke{clock, pasteboard};
+};
+
+TEST_F(PasteboardCopyTest, TakesTheCopyAndRestoresImageAndStringByteForByte) {
+    keystroke.copyLandsAfter(0.05, {textItem("  Quran 2:255\n")});
+    EXPECT_EQ(copy(), "Quran 2:255");
+    EXPECT_EQ(keystroke.posts, 1);
+    EXPECT_EQ(pasteboard.contents, userContents);
+}
+
+TEST_F(PasteboardCopyTest, PollsEveryFifteenMillisecondsForAtMostTheWait) {
+    EXPECT_EQ(copy(), std::nullopt);
+    ASSERT_FALSE(clock.sleeps.empty());
+    EXPECT_TRUE(std::ranges::all_of(clock.sleeps, [](double s) { return s == 0.015; }));
+    const double waited = std::accumulate(clock.sleeps.begin(), clock.sleeps.end(), 0.0);
+    EXPECT_GE(waited, 0.12 - 1e-9);
+    EXPECT_LE(waited, 0.135 + 1e-9);
+}
+
+TEST_F(PasteboardCopyTest, NoCopyLeavesTheClipboardUntouched) {
+    struct {
+        const char* name;
+        bool keystrokeFails;
+        double landsAfter;
+        int posts;
+    } cases[] = {
+        {"keystroke cannot be made", true, 0.01, 0},
+        {"copy lands after the wait", false, 0.2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClock virtualTime;
+        FakePasteboard clipboard;
+        clipboard.contents = userContents;
+        FakeCopyKeystroke late{virtualTime, clipboard};
+        late.fails = c.keystrokeFails;
+        late.copyLandsAfter(c.landsAfter, {textItem("Quran 2:255")});
+        EXPECT_EQ(copySelectionViaPasteboard(clipboard, late, virtualTime), std::nullopt);
+        EXPECT_EQ(late.posts, c.posts);
+        EXPECT_FALSE(wrote(clipboard));
+        EXPECT_EQ(clipboard.contents, userContents);
+    }
+}
+
+TEST_F(PasteboardCopyTest, LateCopyStaysOnTheClipboard) {
+    keystroke.copyLandsAfter(0.2, {textItem("Quran 2:255")});
+    EXPECT_EQ(copy(), std::nullopt);
+    clock.advance(1);
+    EXPECT_EQ(pasteboard.contents, std::vector{textItem("Quran 2:255")});
+}
+
+TEST_F(PasteboardCopyTest, CopyWithoutUsableTextStillRestores) {
+    const std::vector<PasteboardItem> copies[] = {
+        {textItem(" \n\u2028 ")},
+        {{{{"image/png", Bytes{1, 2, 3}}}}},
+        {},
+    };
+    for (const auto& copied : copies) {
+        FakeClock virtualTime;
+        FakePasteboard clipboard;
+        clipboard.contents = userContents;
+        FakeCopyKeystroke keys{virtualTime, clipboard};
+        keys.copyLandsAfter(0.03, copied);
+        EXPECT_EQ(copySelectionViaPasteboard(clipboard, keys, virtualTime), std::nullopt);
+        EXPECT_EQ(clipboard.contents, userContents);
+    }
+}
+
+TEST_F(PasteboardCopyTest, SavesOnlyEntriesWithDataAndKeepsEmptyItems) {
+    pasteboard.contents = {
+        {{{"text/html", std::nullopt}, {FakePasteboard::plainTextType, bytes("kept")}}},
+        {{{"image/png", std::nullopt}}},
+    };
+    keystroke.copyLandsAfter(0.02, {textItem("Bukhari 1")});
+    EXPECT_EQ(copy(), "Bukhari 1");
+    const std::vector<PasteboardItem> expected{
+        {{{FakePasteboard::plainTextType, bytes("kept")}}},
+        {},
+    };
+    EXPECT_EQ(pasteboard.contents, expected);
+}
+
+TEST_F(PasteboardCopyTest, EmptyClipboardIsClearedAndLeftEmpty) {
+    pasteboard.contents.clear();
+    keystroke.copyLandsAfter(0.02, {textItem("Bukhari 1")});
+    EXPECT_EQ(copy(), "Bukhari 1");
+    EXPECT_TRUE(pasteboard.contents.empty());
+    EXPECT_EQ(std::ranges::count(pasteboard.log, "clear"), 1);
+    EXPECT_EQ(std::ranges::count(pasteboard.log, "write"), 0);
+}
+
+TEST_F(PasteboardCopyTest, LongCopyIsCutByCharactersBeforeTrimming) {
+    keystroke.copyLandsAfter(0.02, {textItem("   " + std::string(8000, 'a'))});
+    EXPECT_EQ(copy(), std::string(7997, 'a'));
+}
+
+TEST_F(PasteboardCopyTest, WriteByAnotherApplicationAfterTheCopyIsKept) {
+    keystroke.copyLandsAfter(0.02, {textItem("Muslim 8")});
+    pasteboard.afterPlainTextRead = [this] {
+        pasteboard.writeTextFromOtherApplication("written meanwhile");
+    };
+    EXPECT_EQ(copy(), "Muslim 8");
+    EXPECT_FALSE(wrote(pasteboard));
+    EXPECT_EQ(pasteboard.contents, std::vector{textItem("written meanwhile")});
+}
+
+} // namespace
+} // namespace veltaro

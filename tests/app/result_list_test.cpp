@@ -1,0 +1,86 @@
+#include "app/page_preview.h"
+#include "app/result_selection.h"
+
+#include <gtest/gtest.h>
+
+namespace veltaro {
+namespace {
+
+const Reference quran{Collection::quran, "2:255-257"};
+const Reference bukhari{Collection::bukhari, "1"};
+const Reference muslim{Collection::muslim, "1907a"};
+
+// A clipboard that accepts or refuses the text.
+class ClipboardStub : public Pasteboard {
+  public:
+    bool accepts = true;
+    std::optional<std::string> text;
+
+    std::int64_t changeCount() override { return 0; }
+    std::vector<PasteboardItem> items() override { return {}; }
+    std::optional<std::string> plainText() override { return text; }
+    void clearContents() override {}
+    bool writeItems(const std::vector<PasteboardItem>&) override { return false; }
+    bool setPlainText(const std::string& value) override {
+        if (accepts) {
+            text = value;
+        }
+        return accepts;
+    }
+};
+
+TEST(ResultSelectionTest, ShowsTheChosenReferenceWhileItIsInTheList) {
+    ResultSelection selection({quran, bukhari});
+    EXPECT_EQ(selection.shown(), quran);
+    selection.select(bukhari);
+    EXPECT_EQ(selection.shown(), bukhari);
+    selection.setReferences({quran, bukhari}); // the same list keeps the choice
+    EXPECT_EQ(selection.shown(), bukhari);
+    selection.setReferences({muslim, bukhari}); // new results start at their first
+    EXPECT_EQ(selection.shown(), muslim);
+    selection.select(quran); // not among them
+    EXPECT_EQ(selection.shown(), muslim);
+}
+
+TEST(ResultSelectionTest, CopiesEveryTitleAndAddressAndSaysCopiedOnlyOnSuccess) {
+    ResultSelection one({bukhari});
+    EXPECT_EQ(one.copyButtonTitle(), "Copy Link");
+    ResultSelection two({quran, bukhari});
+    EXPECT_EQ(two.copyButtonTitle(), "Copy Links");
+    EXPECT_EQ(two.copyText(),
+              quran.title() + "\n" + quran.url() + "\n\n" + bukhari.title() + "\n" + bukhari.url());
+
+    ClipboardStub clipboard;
+    clipboard.accepts = false;
+    two.copy(clipboard);
+    EXPECT_EQ(two.copyButtonTitle(), "Copy Links");
+    clipboard.accepts = true;
+    two.copy(clipboard);
+    EXPECT_EQ(clipboard.text, two.copyText());
+    EXPECT_EQ(two.copyButtonTitle(), "Copied");
+}
+
+TEST(PreviewCoordinatorTest, LoadsEachAddressOnceAndNotWhatIsShown) {
+    PreviewModel model;
+    PreviewCoordinator coordinator(model);
+    EXPECT_TRUE(coordinator.shouldLoad(std::nullopt, "a"));
+    EXPECT_FALSE(coordinator.shouldLoad(std::nullopt, "a")); // still on its way
+    EXPECT_FALSE(coordinator.shouldLoad("b", "b"));          // already shown
+    EXPECT_TRUE(coordinator.shouldLoad("a", "b"));
+    EXPECT_EQ(coordinator.lastRequestedURL(), "b");
+}
+
+TEST(PreviewCoordinatorTest, EveryEndOfANavigationStopsTheSpinner) {
+    PreviewModel model;
+    PreviewCoordinator coordinator(model);
+    coordinator.didStartNavigation();
+    EXPECT_TRUE(model.isLoading());
+    coordinator.didFailNavigation(); // before the page arrived
+    EXPECT_FALSE(model.isLoading());
+    coordinator.didStartNavigation();
+    coordinator.didFinishNavigation();
+    EXPECT_FALSE(model.isLoading());
+}
+
+} // namespace
+} // namespace veltaro

@@ -1,0 +1,63 @@
+#include "support/fake_pasteboard.h"
+
+namespace veltaro {
+
+std::vector<PasteboardItem> FakePasteboard::items() {
+    log.push_back("items");
+    return contents;
+}
+
+std::optional<std::string> FakePasteboard::plainText() {
+    log.push_back("plainText");
+    std::optional<std::string> text;
+    for (const PasteboardItem& item : contents) {
+        for (const PasteboardEntry& entry : item.entries) {
+            if (!text && entry.type == plainTextType && entry.data) {
+                text = std::string(entry.data->begin(), entry.data->end());
+            }
+        }
+    }
+    if (afterPlainTextRead) {
+        afterPlainTextRead();
+    }
+    return text;
+}
+
+void FakePasteboard::clearContents() {
+    log.push_back("clear");
+    contents.clear();
+    ++count_;
+}
+
+bool FakePasteboard::writeItems(const std::vector<PasteboardItem>& items) {
+    log.push_back("write");
+    contents.insert(contents.end(), items.begin(), items.end());
+    ++count_;
+    return true;
+}
+
+bool FakePasteboard::setPlainText(const std::string& text) {
+    log.push_back("setPlainText");
+    contents = {textItem(text)};
+    ++count_;
+    return true;
+}
+
+void FakePasteboard::writeFromOtherApplication(std::vector<PasteboardItem> items) {
+    contents = std::move(items);
+    ++count_;
+}
+
+void FakePasteboard::writeTextFromOtherApplication(const std::string& text) {
+    writeFromOtherApplication({textItem(text)});
+}
+
+PasteboardItem textItem(const std::string& text) {
+    return {{{FakePasteboard::plainTextType, bytes(text)}}};
+}
+
+Bytes bytes(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+} // namespace veltaro
