@@ -19,9 +19,10 @@ set(CPACK_PACKAGE_NAME veltaro)
 set(CPACK_PACKAGE_VENDOR "Veltaro")
 set(CPACK_PACKAGE_CONTACT "Veltaro developers <developers@veltaro.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Turn Quran and hadith citations into links")
-set(CPACK_PACKAGE_DESCRIPTION "Veltaro reads the citation you select or point at in any \
-application when you press its shortcut, checks it against the standard numbering of the \
-Quran and of six hadith collections, and shows a popup with a preview of the page and its \
+set(CPACK_PACKAGE_DESCRIPTION "\
+Veltaro reads the citation you select or point at in any application when you
+press its shortcut, checks it against the standard numbering of the Quran and of
+six hadith collections, and shows a popup with a preview of the page and its
 links. veltaro-lookup does the same on the command line.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
