@@ -3,6 +3,7 @@
 #include "platform/x11/coordinates.h"
 
 #include <QGuiApplication>
+#include <QOpenGLWidget>
 #include <QVBoxLayout>
 #include <array>
 #include <cstdlib>
@@ -36,6 +37,14 @@ PopupPanel::PopupPanel(QWidget* view)
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     view->setParent(this);
     layout->addWidget(view);
+    // The page preview composes through OpenGL. A panel made without it would be made anew
+    // when the first preview appears: unmapped and mapped again, it would lose the keyboard
+    // focus and its window states. An empty OpenGL child makes the panel right from the start.
+    // (Only a window system has OpenGL; the offscreen platform of the tests has none.)
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        auto* openGL = new QOpenGLWidget(this);
+        openGL->setFixedSize(0, 0);
+    }
     setX11WindowState();
 }
 
