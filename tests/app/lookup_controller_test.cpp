@@ -4,6 +4,7 @@
 #include "support/controller_fixture.h"
 
 #include <functional>
+#include <ostream>
 
 namespace veltaro::testing {
 namespace {
@@ -22,6 +23,8 @@ popup::Message nothingNearPointer() {
 
 struct StateRow {
     const char* name;
+    // The row's name in test output, instead of its bytes.
+    friend void PrintTo(const StateRow& row, std::ostream* out) { *out << row.name; }
     std::function<void(ControllerTest&)> act;
     State expected;
     bool focus;

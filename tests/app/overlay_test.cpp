@@ -3,12 +3,15 @@
 #include "support/fake_screens.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace veltaro::testing {
 namespace {
 
 struct Placement {
     const char* name;
+    // The row's name in test output, instead of its bytes.
+    friend void PrintTo(const Placement& row, std::ostream* out) { *out << row.name; }
     std::vector<Screen> screens;
     std::optional<Screen> main;
     Point anchor;

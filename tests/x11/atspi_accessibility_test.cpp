@@ -29,6 +29,10 @@ std::string nameOf(Toolkit toolkit) {
     return toolkit == Toolkit::gtk ? "Gtk" : "Qt";
 }
 
+void PrintTo(Toolkit toolkit, std::ostream* out) {
+    *out << nameOf(toolkit);
+}
+
 struct Box {
     int x = 0, y = 0, width = 0, height = 0;
 };

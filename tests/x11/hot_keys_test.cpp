@@ -86,6 +86,7 @@ TEST_F(HotKeysTest, FailedRegistrationReleasesTheVariantsItGrabbed) {
     ASSERT_TRUE(other.grabKey(controlShiftQ, false, true));
     EXPECT_FALSE(hotKeys.registerHotKey(controlShiftQ, 2));
 
+    test::syncWithQtConnection();
     test::X11Client third;
     EXPECT_TRUE(third.grabKey(controlShiftQ));
     EXPECT_TRUE(third.grabKey(controlShiftQ, true));
@@ -98,6 +99,7 @@ TEST_F(HotKeysTest, UnregisteringReleasesTheKeyForOthers) {
     EXPECT_FALSE(other.grabKey(altShiftQ));
 
     hotKeys.unregisterHotKey(*registration);
+    test::syncWithQtConnection();
     EXPECT_TRUE(other.grabKey(altShiftQ));
 }
 
@@ -106,9 +108,11 @@ TEST_F(HotKeysTest, SameCombinationTwiceKeepsTheGrabUntilBothAreGone) {
     const auto second = hotKeys.registerHotKey(altShiftQ, 1);
     ASSERT_TRUE(first && second);
     hotKeys.unregisterHotKey(*first);
+    test::syncWithQtConnection();
     test::X11Client other;
     EXPECT_FALSE(other.grabKey(altShiftQ));
     hotKeys.unregisterHotKey(*second);
+    test::syncWithQtConnection();
     EXPECT_TRUE(other.grabKey(altShiftQ));
 }
 

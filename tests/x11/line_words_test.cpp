@@ -1,6 +1,7 @@
 #include "platform/x11/line_words.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace veltaro {
 namespace {
@@ -10,6 +11,8 @@ constexpr auto kLRM = "\u200E";
 
 struct LineCase {
     const char* name;
+    // The row's name in test output, instead of its bytes.
+    friend void PrintTo(const LineCase& row, std::ostream* out) { *out << row.name; }
     std::vector<LineWord> visualWords; // any order: the boxes decide
     std::string expected;
 };

@@ -1,4 +1,6 @@
 #include "platform/x11/x11_pasteboard.h"
+#include "support/partly_answering_owner.h"
+#include "support/pasteboard_printers.h"
 #include "support/qt_application.h"
 #include "support/user_clipboard.h"
 #include "support/x11_client.h"
@@ -92,6 +94,13 @@ TEST_F(PasteboardTest, AnOwnerThatNeverAnswersCostsABoundedWait) {
     // Taking the clipboard over still works.
     EXPECT_TRUE(onBackgroundThread([&] { return pasteboard.setPlainText("after"); }));
     EXPECT_EQ(onBackgroundThread([&] { return pasteboard.plainText(); }), "after");
+}
+
+TEST_F(PasteboardTest, AnOwnerThatAnswersOnlySomeTypesGivesNoItems) {
+    // The image was not read: restoring the rest would lose it.
+    test::PartlyAnsweringOwner partly("CLIPBOARD", {{"UTF8_STRING", "Quran 2:255"}}, {"image/png"});
+    EXPECT_EQ(onBackgroundThread([&] { return pasteboard.items(); }), std::nullopt);
+    EXPECT_EQ(onBackgroundThread([&] { return pasteboard.plainText(); }), "Quran 2:255");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/x11/recognition_image.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace veltaro {
 namespace {
@@ -15,6 +16,8 @@ Image filled(int width, int height, std::uint8_t red, std::uint8_t green, std::u
 
 struct GreyCase {
     const char* name;
+    // The row's name in test output, instead of its bytes.
+    friend void PrintTo(const GreyCase& row, std::ostream* out) { *out << row.name; }
     Image image;
     int width;
     int height;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 namespace veltaro {
 namespace {
@@ -41,6 +42,8 @@ const auto* const release = testing::AddGlobalTestEnvironment(new ReleaseRecogni
 
 struct FixtureCase {
     const char* name;
+    // The row's name in test output, instead of its bytes.
+    friend void PrintTo(const FixtureCase& row, std::ostream* out) { *out << row.name; }
     test::TextStyle style;
 };
 

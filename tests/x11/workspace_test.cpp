@@ -1,6 +1,7 @@
 #include "platform/x11/x11_workspace.h"
 #include "support/child_process.h"
 #include "support/qt_application.h"
+#include "support/window_manager.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -12,7 +13,6 @@ namespace veltaro {
 namespace {
 
 using test::ChildProcess;
-using test::run;
 using test::waitUntil;
 
 class UrlRecorder : public QObject {
@@ -34,11 +34,8 @@ TEST_F(X11WorkspaceOnXvfb, FollowsTheWindowManagersActiveWindow) {
     // No window manager: the root has no active window.
     EXPECT_EQ(workspace.frontmostProcessID(), std::nullopt);
 
-    ChildProcess windowManager({"openbox", "--sm-disable"});
     // A window mapped before the manager has taken over is managed without focus.
-    ASSERT_TRUE(waitUntil([] {
-        return run({"sh", "-c", "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"}) == 0;
-    }));
+    const auto windowManager = test::startWindowManager();
     auto terminal = std::make_unique<ChildProcess>(
         std::vector<std::string>{"xterm", "-geometry", "40x5+10+10", "-e", "sleep", "60"});
     const pid_t terminalPid = terminal->pid();

@@ -132,14 +132,14 @@ std::optional<std::vector<PasteboardItem>> X11Pasteboard::items() {
             continue;
         }
         auto data = reader_->read(target, std::min(deadline, SteadyClock::now() + perTarget), left);
-        if (data) {
-            left -= data->size();
+        // A type that was not read whole could not be put back.
+        if (!data) {
+            return std::nullopt;
         }
-        item.entries.push_back({target, std::move(data)});
-    }
-    // Reads cut short by the deadline would lose what the user has on the clipboard.
-    if (SteadyClock::now() >= deadline) {
-        return std::nullopt;
+        if (data.value()) {
+            left -= data.value()->size();
+        }
+        item.entries.push_back({target, std::move(data.value())});
     }
     return std::vector{std::move(item)};
 }
@@ -153,8 +153,9 @@ std::optional<std::string> X11Pasteboard::plainText() {
         return std::nullopt;
     }
     for (const char* target : {"UTF8_STRING", "text/plain;charset=utf-8", "STRING"}) {
-        if (auto data = reader_->read(target, SteadyClock::now() + perTarget, totalLimit)) {
-            return plainTextOf({{target, std::move(data)}});
+        if (auto data = reader_->read(target, SteadyClock::now() + perTarget, totalLimit);
+            data && data.value()) {
+            return plainTextOf({{target, std::move(data.value())}});
         }
     }
     return std::nullopt;

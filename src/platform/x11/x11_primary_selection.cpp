@@ -118,10 +118,10 @@ std::optional<std::string> X11PrimarySelection::text() {
     }
     const auto data =
         reader_->read("UTF8_STRING", std::chrono::steady_clock::now() + readTimeout, textLimit);
-    if (!data) {
+    if (!data || !data.value()) {
         return std::nullopt;
     }
-    return std::string(data->begin(), data->end());
+    return std::string(data.value()->begin(), data.value()->end());
 }
 
 } // namespace veltaro

@@ -1,5 +1,7 @@
 #include "platform/x11/x11_selection_owner.h"
 
+#include "platform/x11/x11_selection_notify.h"
+
 #include <QMetaObject>
 #include <QSocketNotifier>
 #include <algorithm>
@@ -199,15 +201,7 @@ void SelectionOwner::answer(const xcb_selection_request_event_t& request) {
             served = serve(request.requestor, property, request.target, true);
         }
     }
-    xcb_selection_notify_event_t notify{};
-    notify.response_type = XCB_SELECTION_NOTIFY;
-    notify.time = request.time;
-    notify.requestor = request.requestor;
-    notify.selection = request.selection;
-    notify.target = request.target;
-    notify.property = served ? property : XCB_NONE;
-    xcb_send_event(connection_, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&notify));
+    notifyRequestor(connection_, request, served ? property : XCB_NONE);
     xcb_flush(connection_);
 }
 

@@ -39,6 +39,8 @@ bool nextEvent(Display* display, Window window, int type, XEvent& event,
     return true;
 }
 
+const PlatformError tooLarge{"the selection's data is over the size limit"};
+
 } // namespace
 
 void SelectionReader::discardEvents() {
@@ -66,8 +68,8 @@ SelectionReader::~SelectionReader() {
     XDestroyWindow(display_, window_);
 }
 
-std::optional<SelectionReader::Property> SelectionReader::convert(unsigned long target,
-                                                                  Deadline deadline) {
+Result<std::optional<SelectionReader::Property>> SelectionReader::convert(unsigned long target,
+                                                                          Deadline deadline) {
     // Late answers to an earlier conversion that timed out.
     discardEvents();
     XDeleteProperty(display_, window_, property_);
@@ -75,11 +77,11 @@ std::optional<SelectionReader::Property> SelectionReader::convert(unsigned long 
     XEvent event;
     do {
         if (!nextEvent(display_, window_, SelectionNotify, event, deadline)) {
-            return std::nullopt;
+            return PlatformError{"the selection's owner did not answer in time"};
         }
     } while (event.xselection.selection != selection_ || event.xselection.target != target);
     if (event.xselection.property == None) {
-        return std::nullopt;
+        return std::optional<Property>();
     }
     Atom type = None;
     int format = 0;
@@ -89,7 +91,7 @@ std::optional<SelectionReader::Property> SelectionReader::convert(unsigned long 
     // The whole value at once: lengths are in 32-bit units.
     if (XGetWindowProperty(display_, window_, property_, 0, 0x1fffffff, False, AnyPropertyType,
                            &type, &format, &count, &after, &value) != Success) {
-        return std::nullopt;
+        return PlatformError{"the selection's data could not be fetched"};
     }
     Property property{type, {}};
     if (value != nullptr) {
@@ -109,7 +111,7 @@ std::optional<SelectionReader::Property> SelectionReader::convert(unsigned long 
     if (type != XInternAtom(display_, "INCR", False)) {
         XDeleteProperty(display_, window_, property_);
     }
-    return property;
+    return std::optional(std::move(property));
 }
 
 bool SelectionReader::hasOwner() {
@@ -117,14 +119,15 @@ bool SelectionReader::hasOwner() {
 }
 
 std::optional<std::vector<std::string>> SelectionReader::targets(Deadline deadline) {
-    const auto property = convert(XInternAtom(display_, "TARGETS", False), deadline);
-    if (!property || property->type != XA_ATOM) {
+    const auto converted = convert(XInternAtom(display_, "TARGETS", False), deadline);
+    if (!converted || !converted.value() || converted.value()->type != XA_ATOM) {
         return std::nullopt;
     }
+    const Bytes& data = converted.value()->data;
     std::vector<Atom> atoms;
-    for (std::size_t at = 0; at + 4 <= property->data.size(); at += 4) {
+    for (std::size_t at = 0; at + 4 <= data.size(); at += 4) {
         std::uint32_t atom = 0;
-        std::memcpy(&atom, property->data.data() + at, 4);
+        std::memcpy(&atom, data.data() + at, 4);
         atoms.push_back(atom);
     }
     std::vector<std::string> names;
@@ -138,28 +141,37 @@ std::optional<std::vector<std::string>> SelectionReader::targets(Deadline deadli
     return names;
 }
 
-std::optional<Bytes> SelectionReader::read(const std::string& target, Deadline deadline,
-                                           std::size_t limit) {
-    auto property = convert(XInternAtom(display_, target.c_str(), False), deadline);
+Result<std::optional<Bytes>> SelectionReader::read(const std::string& target, Deadline deadline,
+                                                   std::size_t limit) {
+    auto converted = convert(XInternAtom(display_, target.c_str(), False), deadline);
+    if (!converted) {
+        return converted.error();
+    }
+    auto& property = converted.value();
     if (!property) {
-        return std::nullopt;
+        return std::optional<Bytes>();
     }
     if (property->type == XInternAtom(display_, "INCR", False)) {
-        return readIncremental(deadline, limit);
+        auto data = readIncremental(deadline, limit);
+        if (!data) {
+            return data.error();
+        }
+        return std::optional(std::move(data.value()));
     }
     if (property->data.size() > limit) {
-        return std::nullopt;
+        return tooLarge;
     }
-    return std::move(property->data);
+    return std::optional(std::move(property->data));
 }
 
-std::optional<Bytes> SelectionReader::readIncremental(Deadline deadline, std::size_t limit) {
+Result<Bytes> SelectionReader::readIncremental(Deadline deadline, std::size_t limit) {
     // Deleting the INCR property starts the transfer; each chunk is a new value of it,
     // and an empty one ends it. The notification of the INCR value itself is still queued.
     discardEvents();
     XDeleteProperty(display_, window_, property_);
     Bytes data;
     bool complete = false;
+    bool overLimit = false;
     while (!complete) {
         XEvent event;
         if (!nextEvent(display_, window_, PropertyNotify, event, deadline)) {
@@ -181,21 +193,24 @@ std::optional<Bytes> SelectionReader::readIncremental(Deadline deadline, std::si
             continue;
         }
         const std::size_t size = count * static_cast<std::size_t>(format / 8);
-        const bool tooLarge = data.size() + size > limit;
-        if (value != nullptr && !tooLarge) {
+        overLimit = data.size() + size > limit;
+        if (value != nullptr && !overLimit) {
             data.insert(data.end(), value, value + size);
         }
         if (value != nullptr) {
             XFree(value);
         }
-        if (tooLarge) {
+        if (overLimit) {
             break;
         }
         complete = size == 0;
     }
     XDeleteProperty(display_, window_, property_);
+    if (overLimit) {
+        return tooLarge;
+    }
     if (!complete) {
-        return std::nullopt;
+        return PlatformError{"the selection's incremental transfer broke off"};
     }
     return data;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/pasteboard.h"
+#include "platform/result.h"
 
 #include <chrono>
 #include <cstddef>
@@ -27,13 +28,17 @@ class SelectionReader {
     bool hasOwner();
     // The owner's targets, by name; none when the selection has no owner or no answer.
     std::optional<std::vector<std::string>> targets(Deadline deadline);
-    // The data of one target, at most `limit` bytes (more fails the read).
-    std::optional<Bytes> read(const std::string& target, Deadline deadline, std::size_t limit);
+    // The data of one target; none when the owner refused the target; an error when the data
+    // could not be read whole: no answer by the deadline, more than `limit` bytes, or an
+    // incremental transfer that broke off.
+    Result<std::optional<Bytes>> read(const std::string& target, Deadline deadline,
+                                      std::size_t limit);
 
   private:
     struct Property;
-    std::optional<Property> convert(unsigned long target, Deadline deadline);
-    std::optional<Bytes> readIncremental(Deadline deadline, std::size_t limit);
+    // The converted property; none when the owner refused the target.
+    Result<std::optional<Property>> convert(unsigned long target, Deadline deadline);
+    Result<Bytes> readIncremental(Deadline deadline, std::size_t limit);
     void discardEvents();
 
     Display* display_;

@@ -2,6 +2,7 @@
 
 #include "support/child_process.h"
 #include "support/qt_application.h"
+#include "support/window_manager.h"
 #include "ui/popup_panel.h"
 #include "ui/qt_status_item.h"
 
@@ -65,7 +66,7 @@ TEST(PanelWindowStateTest, JoinsEveryDesktopAndStaysOutOfTaskBarAndPager) {
 
 TEST(PanelWindowStateTest, TakesTheFocusUnderAWindowManagerWhenAsked) {
     test::qtApplication();
-    test::ChildProcess windowManager({"openbox", "--sm-disable"});
+    const auto windowManager = test::startWindowManager();
     PopupPanel panel(new QWidget);
     panel.setFrame({100, 100, 470, 246});
     panel.orderFrontRegardless();

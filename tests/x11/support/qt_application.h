@@ -14,6 +14,11 @@ QApplication& qtApplication();
 // Ends it before the session's X server goes; the test main calls it.
 void destroyQtApplication();
 
+// A round trip on the QApplication's X connection: when it returns, the server has handled
+// every request sent on it before, such as an adapter's flushed but unanswered ungrab.
+// Requests of different clients are otherwise handled in no set order.
+void syncWithQtConnection();
+
 // Runs the Qt event loop (when there is one) until `done` holds or the timeout passes;
 // returns `done()`'s last value. The way to wait in these tests: no fixed sleeps.
 bool waitUntil(const std::function<bool()>& done,
