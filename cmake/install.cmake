@@ -24,6 +24,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://veltaro.invalid")
 # The libraries actually linked, found by dpkg-shlibdeps, plus what is only loaded at run
 # time: the recognition data and the accessibility bus.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "tesseract-ocr-eng, tesseract-ocr-ara, at-spi2-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "tesseract-ocr-eng, tesseract-ocr-ara, tesseract-ocr-script-arab, at-spi2-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)
