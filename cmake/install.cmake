@@ -32,7 +32,8 @@ set(CPACK_STRIP_FILES ON)
 # Added by hand is what is only loaded at run time: the SVG icon engine, the recognition
 # data and the accessibility bus.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, tesseract-ocr-eng, tesseract-ocr-ara, at-spi2-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6svg6, tesseract-ocr-eng, tesseract-ocr-ara, tesseract-ocr-script-arab, at-spi2-core")
 # Links open in the browser through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

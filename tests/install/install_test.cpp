@@ -239,7 +239,7 @@ TEST_F(DebianPackage, DependsOnTheLinkedLibrariesAndWhatIsLoadedAtRunTime) {
         "libglib2\\.0-0",    "libx11-6",
         "libxtst6",          "libxi6",
         "libxfixes3",        "libqt6svg6",
-        "tesseract-ocr-eng", "tesseract-ocr-ara",
+        "tesseract-ocr-eng", "tesseract-ocr-ara", "tesseract-ocr-script-arab",
         "at-spi2-core",
     };
     for (const auto& pattern : required) {

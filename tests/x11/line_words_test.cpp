@@ -59,6 +59,22 @@ TEST(DirectionOf, TakesTheFirstLetterAndCallsDigitsNeutral) {
     }
 }
 
+TEST(IsRightToLeftLine, NeedsAnArabicWordAndNoMoreLatinOnes) {
+    const std::vector<std::pair<std::vector<LineWord>, bool>> cases{
+        {{{"مسلم", 40, 80}, {"٢٥٦٤", 0, 30}}, true},
+        {{{"مسلم", 40, 80}, {"YOTE", 0, 30}}, true}, // a number misread as Latin
+        {{{"داود", 40, 80}, {"gil", 90, 110}, {"E11", 0, 30}}, false},
+        {{{"see", 0, 30}, {"مسلم", 40, 80}, {"1907", 90, 120}}, true},
+        {{{"see", 0, 30}, {"مسلم", 40, 80}, {"Muslim", 90, 120}}, false},
+        {{{"1907", 0, 30}}, false},
+        {{{"\u061C", 0, 5}, {"1", 10, 20}}, false}, // a letter mark, not a letter
+        {{}, false},
+    };
+    for (const auto& [words, expected] : cases) {
+        EXPECT_EQ(isRightToLeftLine(words), expected) << logicalLineText(words);
+    }
+}
+
 TEST(WithoutDirectionMarks, DropsEveryMarkEmbeddingAndIsolateButNothingElse) {
     EXPECT_EQ(withoutDirectionMarks("\u061C\u200E1\u200F\u202A\u202B\u202C\u202D\u202E2\u2066"
                                     "\u2067\u2068\u2069"),

@@ -57,5 +57,27 @@ TEST(PrepareForRecognition, DoublingKeepsAnEdgeInPlace) {
     EXPECT_EQ(row, (std::vector<std::uint8_t>{0, 64, 191, 255, 255, 255}));
 }
 
+TEST(Cropped, KeepsThePixelsInsideTheBoxClampedToTheImage) {
+    // A 4×3 image whose pixels count up row by row.
+    RecognitionImage image{4, 3, {}};
+    for (std::uint8_t i = 0; i < 12; ++i) {
+        image.grey.push_back(i);
+    }
+    const std::vector<std::pair<PixelBox, RecognitionImage>> cases{
+        {{1, 1, 3, 3}, {2, 2, {5, 6, 9, 10}}},
+        {{-5, -5, 1, 2}, {1, 2, {0, 4}}},
+        {{3, 2, 9, 9}, {1, 1, {11}}},
+        {{0, 0, 4, 3}, image},
+        {{5, 0, 9, 3}, {0, 3, {}}},
+        {{2, 2, 1, 1}, {0, 0, {}}},
+    };
+    for (const auto& [box, expected] : cases) {
+        const RecognitionImage part = cropped(image, box);
+        EXPECT_EQ(part.width, expected.width) << box.left << "," << box.top;
+        EXPECT_EQ(part.height, expected.height) << box.left << "," << box.top;
+        EXPECT_EQ(part.grey, expected.grey) << box.left << "," << box.top;
+    }
+}
+
 } // namespace
 } // namespace veltaro

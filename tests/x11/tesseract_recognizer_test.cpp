@@ -75,6 +75,28 @@ INSTANTIATE_TEST_SUITE_P(Backgrounds, RecognizeFixture,
                                          FixtureCase{"Dark", {"DejaVu Sans", 16, true}}),
                          [](const auto& info) { return info.param.name; });
 
+// Multi-digit Arabic-Indic numbers, each line alone in a band as the screen gives it.
+class RecognizeArabicNumber : public testing::TestWithParam<std::tuple<const char*, bool>> {};
+
+TEST_P(RecognizeArabicNumber, ReadsEveryDigit) {
+    const auto [line, dark] = GetParam();
+    const Image image = test::textImage({line}, {"DejaVu Sans", 16, dark}, 640, 32);
+    auto result = recognizer().recognize(image, {});
+    ASSERT_TRUE(result) << result.error().message;
+    ASSERT_EQ(result.value().size(), 1u);
+    EXPECT_EQ(citations(result.value()[0].best->text), citations(line))
+        << result.value()[0].best->text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, RecognizeArabicNumber,
+                         testing::Combine(testing::Values("صحيح مسلم ١٩٠٧", "القرآن ٢:٢٥٥",
+                                                          "النسائي ٣٠٧٠"),
+                                          testing::Bool()),
+                         [](const auto& info) {
+                             return "Line" + std::to_string(info.index / 2) +
+                                    (std::get<1>(info.param) ? "Dark" : "Light");
+                         });
+
 TEST(TesseractRecognizer, ReadsNothingFromABlankImage) {
     const Image blank = test::textImage({}, {}, 200, 60);
     auto result = recognizer().recognize(blank, {});
@@ -118,6 +140,16 @@ TEST_F(TesseractData, SupportedLanguagesFollowTheInstalledData) {
               (std::vector<std::string>{"en-US", "ar", "ar-SA"}));
     EXPECT_EQ(recognizer().supportedLanguages().value(),
               (std::vector<std::string>{"en-US", "ar", "ar-SA"}));
+}
+
+TEST_F(TesseractData, ArabicIsReadWithoutTheArabicScriptData) {
+    install("eng");
+    install("ara");
+    const Image image = test::textImage({"البخاري ١"}, {}, 300, 32);
+    auto result = TesseractRecognizer(folder_).recognize(image, {});
+    ASSERT_TRUE(result) << result.error().message;
+    ASSERT_EQ(result.value().size(), 1u);
+    EXPECT_EQ(citations(result.value()[0].best->text), citations("البخاري ١"));
 }
 
 TEST_F(TesseractData, MissingOrUnusableDataIsAnError) {

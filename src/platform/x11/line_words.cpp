@@ -92,6 +92,17 @@ std::string withoutDirectionMarks(std::string_view text) {
     return result;
 }
 
+bool isRightToLeftLine(const std::vector<LineWord>& words) {
+    long rightToLeft = 0;
+    long leftToRight = 0;
+    for (const LineWord& word : words) {
+        const WordDirection direction = directionOf(withoutDirectionMarks(word.text));
+        rightToLeft += direction == WordDirection::rightToLeft;
+        leftToRight += direction == WordDirection::leftToRight;
+    }
+    return rightToLeft > 0 && rightToLeft >= leftToRight;
+}
+
 std::string logicalLineText(std::vector<LineWord> words) {
     for (LineWord& word : words) {
         word.text = withoutDirectionMarks(word.text);

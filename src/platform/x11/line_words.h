@@ -24,6 +24,11 @@ WordDirection directionOf(std::string_view word);
 // The text without the bidirectional marks and embeddings the recogniser inserts.
 std::string withoutDirectionMarks(std::string_view text);
 
+// Whether the line reads as Arabic: it has a right-to-left word and no more left-to-right
+// words than right-to-left ones. A misread Arabic-Indic number often comes out as Latin
+// ("YOTE" for "٢٥٦٤"), so a line of one name and one such number still counts.
+bool isRightToLeftLine(const std::vector<LineWord>& words);
+
 // The line's words in logical order, joined with single spaces. The recogniser's own line
 // text puts the words of a right-to-left line (and its numbers) in visual order, so the
 // order is rebuilt from the boxes: a line with more right-to-left words than left-to-right

@@ -66,4 +66,18 @@ RecognitionImage prepareForRecognition(const Image& image) {
     return result;
 }
 
+RecognitionImage cropped(const RecognitionImage& image, PixelBox box) {
+    const int left = std::clamp(box.left, 0, image.width);
+    const int right = std::clamp(box.right, left, image.width);
+    const int top = std::clamp(box.top, 0, image.height);
+    const int bottom = std::clamp(box.bottom, top, image.height);
+    RecognitionImage result{right - left, bottom - top, {}};
+    result.grey.reserve(static_cast<std::size_t>(result.width) * result.height);
+    for (int y = top; y < bottom; ++y) {
+        const auto row = image.grey.begin() + static_cast<std::ptrdiff_t>(y) * image.width;
+        result.grey.insert(result.grey.end(), row + left, row + right);
+    }
+    return result;
+}
+
 } // namespace veltaro

@@ -19,4 +19,15 @@ struct RecognitionImage {
 constexpr int kDoubledBelowHeight = 400;
 RecognitionImage prepareForRecognition(const Image& image);
 
+// A box of pixels, upper-left origin, right and bottom exclusive.
+struct PixelBox {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// The part of the image inside the box, clamped to the image; empty when they do not meet.
+RecognitionImage cropped(const RecognitionImage& image, PixelBox box);
+
 } // namespace veltaro

@@ -13,6 +13,20 @@ namespace veltaro {
 
 namespace {
 
+// Tesseract's model of the whole Arabic script. Unlike the Arabic language data, which knows
+// only the Arabic-Indic digits zero and one, it reads every Arabic-Indic digit, so Arabic
+// lines are read again with it.
+constexpr const char* kArabicScriptCode = "Arabic";
+
+// Background round a line read again on its own, in pixels of the prepared image: the engine
+// misreads glyphs that touch the image's edge.
+constexpr int kLineMargin = 6;
+
+bool hasData(const std::filesystem::path& folder, const std::string& code) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(folder / (code + ".traineddata"), error);
+}
+
 struct LanguageData {
     const char* code; // the traineddata name
     std::vector<std::string> tags;
@@ -24,18 +38,27 @@ const std::vector<LanguageData>& knownLanguages() {
 }
 
 Result<std::vector<const LanguageData*>> installedLanguages(const std::filesystem::path& folder) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
+    if (std::error_code error; !std::filesystem::is_directory(folder, error)) {
         return PlatformError{"No Tesseract language data folder at " + folder.string()};
     }
     std::vector<const LanguageData*> installed;
     for (const LanguageData& language : knownLanguages()) {
-        if (std::filesystem::is_regular_file(folder / (std::string(language.code) + ".traineddata"),
-                                             error)) {
+        if (hasData(folder, language.code)) {
             installed.push_back(&language);
         }
     }
     return installed;
+}
+
+Result<std::unique_ptr<tesseract::TessBaseAPI>> startEngine(const std::filesystem::path& folder,
+                                                            const std::string& codes,
+                                                            tesseract::PageSegMode mode) {
+    auto engine = std::make_unique<tesseract::TessBaseAPI>();
+    if (engine->Init(folder.c_str(), codes.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
+        return PlatformError{"Tesseract could not load " + codes + " from " + folder.string()};
+    }
+    engine->SetPageSegMode(mode);
+    return engine;
 }
 
 std::string text(const tesseract::ResultIterator& iterator, tesseract::PageIteratorLevel level) {
@@ -43,43 +66,88 @@ std::string text(const tesseract::ResultIterator& iterator, tesseract::PageItera
     return text ? std::string(text.get()) : std::string();
 }
 
-// Pixel box, upper-left origin, to normalised image space with a lower-left origin.
-Rect normalised(int left, int top, int right, int bottom, const RecognitionImage& image) {
-    const double width = image.width;
-    const double height = image.height;
-    return {left / width, 1 - bottom / height, (right - left) / width, (bottom - top) / height};
+PixelBox box(const tesseract::ResultIterator& iterator, tesseract::PageIteratorLevel level) {
+    PixelBox box;
+    iterator.BoundingBox(level, &box.left, &box.top, &box.right, &box.bottom);
+    return box;
 }
 
-std::vector<RecognizedLine> lines(tesseract::ResultIterator& iterator,
-                                  const RecognitionImage& image) {
+// A line as the engine read it, in pixels of the image it was given.
+struct ReadLine {
+    PixelBox box;
+    float confidence = 0; // 0–1
+    std::vector<LineWord> words;
+};
+
+std::vector<ReadLine> lines(tesseract::ResultIterator& iterator) {
     using tesseract::RIL_TEXTLINE;
     using tesseract::RIL_WORD;
-    std::vector<RecognizedLine> result;
+    std::vector<ReadLine> result;
     iterator.Begin();
     if (iterator.Empty(RIL_WORD)) {
         return result;
     }
     do {
-        RecognizedLine line;
-        int left = 0, top = 0, right = 0, bottom = 0;
-        iterator.BoundingBox(RIL_TEXTLINE, &left, &top, &right, &bottom);
-        line.bounds = normalised(left, top, right, bottom, image);
-        const float confidence = std::clamp(iterator.Confidence(RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
-
-        std::vector<LineWord> words;
+        ReadLine line{box(iterator, RIL_TEXTLINE),
+                      std::clamp(iterator.Confidence(RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f),
+                      {}};
         do {
-            int wordLeft = 0, wordTop = 0, wordRight = 0, wordBottom = 0;
-            iterator.BoundingBox(RIL_WORD, &wordLeft, &wordTop, &wordRight, &wordBottom);
-            words.push_back({text(iterator, RIL_WORD), wordLeft, wordRight});
+            const PixelBox word = box(iterator, RIL_WORD);
+            line.words.push_back({text(iterator, RIL_WORD), word.left, word.right});
         } while (iterator.Next(RIL_WORD) && !iterator.IsAtBeginningOf(RIL_TEXTLINE));
-
-        std::string lineText = logicalLineText(std::move(words));
-        if (!lineText.empty()) {
-            line.best = RecognizedText{std::move(lineText), confidence};
-            result.push_back(std::move(line));
-        }
+        result.push_back(std::move(line));
     } while (!iterator.Empty(RIL_WORD) && iterator.IsAtBeginningOf(RIL_TEXTLINE));
     return result;
+}
+
+Result<std::vector<ReadLine>> read(tesseract::TessBaseAPI& api, const RecognitionImage& image,
+                                   int resolution) {
+    api.SetImage(image.grey.data(), image.width, image.height, 1, image.width);
+    api.SetSourceResolution(resolution);
+    if (api.Recognize(nullptr) != 0) {
+        api.Clear();
+        return PlatformError{"Tesseract could not recognise the image"};
+    }
+    const std::unique_ptr<tesseract::ResultIterator> iterator(api.GetIterator());
+    std::vector<ReadLine> result = iterator ? lines(*iterator) : std::vector<ReadLine>{};
+    api.Clear();
+    return result;
+}
+
+// The line read again on its own with the Arabic script model, or as it was when that
+// reading has no words.
+Result<ReadLine> readArabicLineAgain(tesseract::TessBaseAPI& arabic, const RecognitionImage& image,
+                                     int resolution, ReadLine line) {
+    const PixelBox around{line.box.left - kLineMargin, line.box.top - kLineMargin,
+                          line.box.right + kLineMargin, line.box.bottom + kLineMargin};
+    const RecognitionImage part = cropped(image, around);
+    if (part.width == 0 || part.height == 0) {
+        return line;
+    }
+    auto again = read(arabic, part, resolution);
+    if (!again) {
+        return again.error();
+    }
+    if (again.value().empty() || again.value().front().words.empty()) {
+        return line;
+    }
+    ReadLine& reading = again.value().front();
+    const int offset = std::max(around.left, 0);
+    for (LineWord& word : reading.words) {
+        word.left += offset;
+        word.right += offset;
+    }
+    line.confidence = reading.confidence;
+    line.words = std::move(reading.words);
+    return line;
+}
+
+// Pixel box, upper-left origin, to normalised image space with a lower-left origin.
+Rect normalised(const PixelBox& box, const RecognitionImage& image) {
+    const double width = image.width;
+    const double height = image.height;
+    return {box.left / width, 1 - box.bottom / height, (box.right - box.left) / width,
+            (box.bottom - box.top) / height};
 }
 
 } // namespace
@@ -129,14 +197,24 @@ Result<tesseract::TessBaseAPI*> TesseractRecognizer::engine() {
     // recognitions also confine their own thread to one (see recognize()).
     singleThreaded_ = std::getenv("OMP_THREAD_LIMIT") == nullptr;
     setenv("OMP_THREAD_LIMIT", "1", 0);
-    auto engine = std::make_unique<tesseract::TessBaseAPI>();
-    if (engine->Init(dataDirectory_.c_str(), codes.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
-        return PlatformError{"Tesseract could not load " + codes + " from " +
-                             dataDirectory_.string()};
+    auto engine = startEngine(dataDirectory_, codes, tesseract::PSM_AUTO);
+    if (!engine) {
+        return engine.error();
     }
-    engine->SetPageSegMode(tesseract::PSM_AUTO);
-    engine_ = std::move(engine);
+    engine_ = std::move(engine.value());
     return engine_.get();
+}
+
+Result<tesseract::TessBaseAPI*> TesseractRecognizer::arabicScriptEngine() {
+    if (arabicScriptEngine_ || !hasData(dataDirectory_, kArabicScriptCode)) {
+        return arabicScriptEngine_.get();
+    }
+    auto engine = startEngine(dataDirectory_, kArabicScriptCode, tesseract::PSM_SINGLE_LINE);
+    if (!engine) {
+        return engine.error();
+    }
+    arabicScriptEngine_ = std::move(engine.value());
+    return arabicScriptEngine_.get();
 }
 
 Result<std::vector<RecognizedLine>> TesseractRecognizer::recognize(const Image& image,
@@ -150,23 +228,38 @@ Result<std::vector<RecognizedLine>> TesseractRecognizer::recognize(const Image& 
     if (!engine) {
         return engine.error();
     }
-    tesseract::TessBaseAPI& api = *engine.value();
     if (singleThreaded_) {
         // No active parallel region on this thread: every one runs on it alone.
         omp_set_max_active_levels(0);
     }
     const RecognitionImage prepared = prepareForRecognition(image);
-    api.SetImage(prepared.grey.data(), prepared.width, prepared.height, 1, prepared.width);
     // Screen pixels are about 96 per inch; doubling them makes them 192.
-    api.SetSourceResolution(96 * prepared.width / image.width);
-    if (api.Recognize(nullptr) != 0) {
-        api.Clear();
-        return PlatformError{"Tesseract could not recognise the image"};
+    const int resolution = 96 * prepared.width / image.width;
+    auto lines = read(*engine.value(), prepared, resolution);
+    if (!lines) {
+        return lines.error();
     }
-    const std::unique_ptr<tesseract::ResultIterator> iterator(api.GetIterator());
-    std::vector<RecognizedLine> result =
-        iterator ? lines(*iterator, prepared) : std::vector<RecognizedLine>{};
-    api.Clear();
+    std::vector<RecognizedLine> result;
+    for (ReadLine& line : lines.value()) {
+        if (isRightToLeftLine(line.words)) {
+            auto arabic = arabicScriptEngine();
+            if (!arabic) {
+                return arabic.error();
+            }
+            if (arabic.value()) {
+                auto again = readArabicLineAgain(*arabic.value(), prepared, resolution, line);
+                if (!again) {
+                    return again.error();
+                }
+                line = std::move(again.value());
+            }
+        }
+        std::string text = logicalLineText(std::move(line.words));
+        if (!text.empty()) {
+            result.push_back(
+                {RecognizedText{std::move(text), line.confidence}, normalised(line.box, prepared)});
+        }
+    }
     return result;
 }
 

@@ -14,6 +14,8 @@ namespace veltaro {
 
 // Tesseract 5 reading English and Arabic. One engine, started by the first recognition and
 // kept; recognitions are serialised on it, so the object may be shared between threads.
+// Lines that read as Arabic are read again with the Arabic script model when its data is
+// installed, by a second engine started by the first such line and kept too.
 class TesseractRecognizer final : public TextRecognizer {
   public:
     // TESSDATA_PREFIX when set, else the folder of the distribution's language data.
@@ -31,10 +33,13 @@ class TesseractRecognizer final : public TextRecognizer {
 
   private:
     Result<tesseract::TessBaseAPI*> engine();
+    // Null when the Arabic script data is not installed.
+    Result<tesseract::TessBaseAPI*> arabicScriptEngine();
 
     std::filesystem::path dataDirectory_;
     std::mutex mutex_;
     std::unique_ptr<tesseract::TessBaseAPI> engine_;
+    std::unique_ptr<tesseract::TessBaseAPI> arabicScriptEngine_;
     bool singleThreaded_ = false;
 };
 
