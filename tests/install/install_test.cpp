@@ -234,12 +234,19 @@ TEST_F(DebianPackage, DependsOnTheLinkedLibrariesAndWhatIsLoadedAtRunTime) {
     }
     // GLib's GIO carries the AT-SPI calls: the bus is spoken to over D-Bus directly.
     const std::vector<std::string> required = {
-        "libqt6widgets6",    "libqt6webenginewidgets6",
-        "libicu[0-9]+",      "libtesseract[0-9]+",
-        "libglib2\\.0-0",    "libx11-6",
-        "libxtst6",          "libxi6",
-        "libxfixes3",        "libqt6svg6",
-        "tesseract-ocr-eng", "tesseract-ocr-ara", "tesseract-ocr-script-arab",
+        "libqt6widgets6",
+        "libqt6webenginewidgets6",
+        "libicu[0-9]+",
+        "libtesseract[0-9]+",
+        "libglib2\\.0-0",
+        "libx11-6",
+        "libxtst6",
+        "libxi6",
+        "libxfixes3",
+        "libqt6svg6",
+        "tesseract-ocr-eng",
+        "tesseract-ocr-ara",
+        "tesseract-ocr-script-arab",
         "at-spi2-core",
     };
     for (const auto& pattern : required) {
