@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <unordered_map>
 
 namespace veltaro::lookup_detail {
 
@@ -13,26 +14,32 @@ void abortOnFailure(UErrorCode status) {
     }
 }
 
-// A matcher holds the state of one search, so every call gets its own.
-std::unique_ptr<icu::RegexMatcher> matcherFor(const icu::RegexPattern& pattern,
-                                              const icu::UnicodeString& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher{pattern.matcher(text, status)};
-    abortOnFailure(status);
-    return matcher;
+// A matcher holds the state of one search and must not be shared between threads; each
+// thread keeps one per pattern and points it at the next text.
+icu::RegexMatcher& matcherFor(const icu::RegexPattern& pattern, const icu::UnicodeString& text) {
+    thread_local std::unordered_map<const icu::RegexPattern*, std::unique_ptr<icu::RegexMatcher>>
+        matchers;
+    auto& matcher = matchers[&pattern];
+    if (!matcher) {
+        UErrorCode status = U_ZERO_ERROR;
+        matcher.reset(pattern.matcher(status));
+        abortOnFailure(status);
+    }
+    matcher->reset(text);
+    return *matcher;
 }
 
 } // namespace
 
 std::vector<CaptureRecord> captures(const icu::RegexPattern& pattern,
                                     const icu::UnicodeString& text) {
-    const auto matcher = matcherFor(pattern, text);
+    icu::RegexMatcher& matcher = matcherFor(pattern, text);
     std::vector<CaptureRecord> records;
     UErrorCode status = U_ZERO_ERROR;
-    while (matcher->find(status)) {
-        CaptureRecord record{matcher->start(status), {}};
-        for (int32_t group = 1; group <= matcher->groupCount(); ++group) {
-            record.groups.push_back(matcher->group(group, status));
+    while (matcher.find(status)) {
+        CaptureRecord record{matcher.start(status), {}};
+        for (int32_t group = 1; group <= matcher.groupCount(); ++group) {
+            record.groups.push_back(matcher.group(group, status));
         }
         abortOnFailure(status);
         records.push_back(std::move(record));
@@ -43,7 +50,7 @@ std::vector<CaptureRecord> captures(const icu::RegexPattern& pattern,
 
 bool matchesAnywhere(const icu::RegexPattern& pattern, const icu::UnicodeString& text) {
     UErrorCode status = U_ZERO_ERROR;
-    const bool found = matcherFor(pattern, text)->find(status);
+    const bool found = matcherFor(pattern, text).find(status);
     abortOnFailure(status);
     return found;
 }

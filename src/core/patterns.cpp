@@ -16,15 +16,20 @@ const icu::RegexPattern* compile(const icu::UnicodeString& text) {
     return pattern;
 }
 
+// Where two whitespace runs meet with only optional text between them ("\\s*[,;]?\\s*"), the
+// first run is possessive ("\\s*+"). It matches exactly what the plain run matches, since
+// only whitespace could be handed back to the second run, but a failing search no longer
+// tries every split of a long whitespace run (cubic in its length for the bare hadith
+// number).
 constexpr const char16_t* quranKeywordForm =
     u"(?i)(?<![\\p{L}\\d])(?:qur['\u2019\u2018]?\\s*an(?:\\.com)?|qur\u02BE\u0101n|surah|sura|"
     u"\u0627\u0644\u0642\u0631\u0622\u0646(?: \u0627\u0644\u0643\u0631\u064A\u0645)?|"
-    u"\u0633\u0648\u0631\u0629)\\s*[/.:]?\\s*(\\d{1,3})\\s*[:/\uFF1A]\\s*(\\d{1,3})"
+    u"\u0633\u0648\u0631\u0629)\\s*+[/.:]?\\s*(\\d{1,3})\\s*[:/\uFF1A]\\s*(\\d{1,3})"
     u"(?:\\s*[-\u2013\u2014]\\s*(\\d{1,3}))?(?![\\p{L}\\d])";
 
 constexpr const char16_t* quranBareForm =
     u"^\\s*(\\d{1,3})\\s*[:\uFF1A]\\s*(\\d{1,3})(?:\\s*[-\u2013\u2014]\\s*(\\d{1,3}))?"
-    u"\\s*[.!]?\\s*$";
+    u"\\s*+[.!]?\\s*$";
 
 constexpr const char16_t* hadithPrefix = u"(?i)(?<![\\p{L}\\d])";
 
@@ -58,12 +63,12 @@ constexpr std::array<HadithName, 6> hadithNames{{
 }};
 
 constexpr const char16_t* legacyNumbering =
-    u"(?i)(?<![\\p{L}\\d])(?:vol(?:ume)?\\.?\\s*\\d{1,2}\\s*[,;]?\\s*)?book\\s*\\d{1,3}\\s*[,;]?"
+    u"(?i)(?<![\\p{L}\\d])(?:vol(?:ume)?\\.?\\s*\\d{1,2}\\s*+[,;]?\\s*)?book\\s*\\d{1,3}\\s*+[,;]?"
     u"\\s*(?:hadith|number|no\\.?|#)\\s*\\d{1,5}";
 
 constexpr const char16_t* hadithWithoutCollection =
-    u"(?i)^\\s*(?:hadith|\u062D\u062F\u064A\u062B)?\\s*(?:no\\.?|#|\u0631\u0642\u0645)?\\s*\\d+"
-    u"[a-z]?\\s*[.!]?\\s*$";
+    u"(?i)^\\s*+(?:hadith|\u062D\u062F\u064A\u062B)?\\s*+(?:no\\.?|#|\u0631\u0642\u0645)?\\s*\\d+"
+    u"[a-z]?\\s*+[.!]?\\s*$";
 
 } // namespace
 

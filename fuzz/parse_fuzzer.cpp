@@ -1,0 +1,109 @@
+// Feeds arbitrary bytes to LookupInput::parse with every source and checks what it promises.
+
+#include "core/lookup_input.hpp"
+#include "core/number_checks.hpp"
+#include "core/site_settings.hpp"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+using namespace veltaro;
+
+#define REQUIRE(condition)                                                                         \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "parse_fuzzer: %s failed (line %d)\n", #condition, __LINE__);     \
+            std::abort();                                                                          \
+        }                                                                                          \
+    } while (false)
+
+// A decimal number without leading zeros that is at most `highest`; the text after it stays in
+// `text`. Zero when there is none.
+std::int64_t takeNumber(std::string_view& text, std::int64_t highest) {
+    std::size_t length = 0;
+    std::int64_t value = 0;
+    while (length < text.size() && length < 6 && text[length] >= '0' && text[length] <= '9') {
+        value = value * 10 + (text[length] - '0');
+        ++length;
+    }
+    const bool wellFormed = length > 0 && text[0] != '0' && value <= highest;
+    text.remove_prefix(length);
+    return wellFormed ? value : 0;
+}
+
+bool isQuranNumber(std::string_view text) {
+    const std::int64_t surah = takeNumber(text, 114);
+    if (surah == 0 || !text.starts_with(':')) {
+        return false;
+    }
+    text.remove_prefix(1);
+    const std::int64_t count = lookup_detail::ayahCounts[static_cast<std::size_t>(surah - 1)];
+    const std::int64_t first = takeNumber(text, count);
+    if (first == 0) {
+        return false;
+    }
+    if (text.empty()) {
+        return true;
+    }
+    if (!text.starts_with('-')) {
+        return false;
+    }
+    text.remove_prefix(1);
+    const std::int64_t last = takeNumber(text, count);
+    return last > first && text.empty();
+}
+
+bool isHadithNumber(std::string_view text, Collection collection) {
+    if (takeNumber(text, lookup_detail::hadithCount(collection)) == 0) {
+        return false;
+    }
+    return text.empty() || (text.size() == 1 && text[0] >= 'a' && text[0] <= 'z');
+}
+
+void checkReferences(const std::vector<Reference>& references) {
+    REQUIRE(!references.empty() && references.size() <= 10);
+    const auto sites = currentSites();
+    for (std::size_t i = 0; i < references.size(); ++i) {
+        const Reference& reference = references[i];
+        for (std::size_t j = 0; j < i; ++j) {
+            REQUIRE(references[j] != reference);
+        }
+        if (reference.collection == Collection::quran) {
+            REQUIRE(isQuranNumber(reference.number));
+            REQUIRE(reference.url().starts_with(sites->quran.baseUrl + "/"));
+        } else {
+            REQUIRE(isHadithNumber(reference.number, reference.collection));
+            REQUIRE(reference.url().starts_with(sites->hadith.baseUrl + "/"));
+        }
+    }
+}
+
+void check(const Search& search) {
+    if (const auto* references = search.referenceList()) {
+        checkReferences(*references);
+    } else {
+        REQUIRE(!search.message()->empty());
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text{reinterpret_cast<const char*>(data), size};
+    const Search typed = LookupInput::parse(text, LookupSource::typed);
+    const Search selection = LookupInput::parse(text, LookupSource::selection);
+    const Search screen = LookupInput::parse(text, LookupSource::screen);
+    check(typed);
+    check(screen);
+    // The source changes nothing but the message given when nothing is found.
+    REQUIRE(selection == typed);
+    REQUIRE((screen.referenceList() != nullptr) == (typed.referenceList() != nullptr));
+    if (typed.referenceList()) {
+        REQUIRE(screen == typed);
+    }
+    return 0;
+}
