@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 fs::path environmentPath(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr) {
-        throw std::runtime_error(std::string("EndToEnd: ") + name + " is not set");
+        throw std::runtime_error(std::string("UserDesktop: ") + name + " is not set");
     }
     return value;
 }
@@ -73,23 +73,23 @@ ScreenBox reportedBox(ChildProcess& process) {
     std::string ready;
     ScreenBox box;
     if (!(words >> ready >> box.x >> box.y >> box.width >> box.height) || ready != "ready") {
-        throw std::runtime_error("EndToEnd: a test window did not start");
+        throw std::runtime_error("UserDesktop: a test window did not start");
     }
     return box;
 }
 
 } // namespace
 
-EndToEnd::EndToEnd() : desktop_((privateHome(), x_)), browserLog_(installRecordingBrowser()) {
+UserDesktop::UserDesktop() : desktop_((privateHome(), x_)), browserLog_(installRecordingBrowser()) {
     setPreference("quranSite", sites_.base());
     setPreference("hadithSite", sites_.base());
 }
 
-EndToEnd::~EndToEnd() {
+UserDesktop::~UserDesktop() {
     veltaro_.reset();
 }
 
-std::unique_ptr<ChildProcess> EndToEnd::startVeltaro() {
+std::unique_ptr<ChildProcess> UserDesktop::startVeltaro() {
     ChildProcess::Options options;
     options.environment = {{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}};
     if (geteuid() == 0) {
@@ -99,21 +99,21 @@ std::unique_ptr<ChildProcess> EndToEnd::startVeltaro() {
     return std::make_unique<ChildProcess>(std::vector<std::string>{veltaroPath()}, options);
 }
 
-void EndToEnd::launch() {
+void UserDesktop::launch() {
     veltaro_ = startVeltaro();
     AccessibleTree tree(veltaro_->pid());
     if (!waitUntil([&] { return !veltaro_->running() || tree.registered(); }, timeout) ||
         !veltaro_->running()) {
-        throw std::runtime_error("EndToEnd: veltaro did not start");
+        throw std::runtime_error("UserDesktop: veltaro did not start");
     }
 }
 
-void EndToEnd::quit() {
+void UserDesktop::quit() {
     veltaro_->stop();
     veltaro_.reset();
 }
 
-std::optional<unsigned long> EndToEnd::popupWindow() {
+std::optional<unsigned long> UserDesktop::popupWindow() {
     const auto windows = x_.viewableWindows(veltaro_->pid(), "Veltaro");
     if (windows.empty()) {
         return std::nullopt;
@@ -121,16 +121,16 @@ std::optional<unsigned long> EndToEnd::popupWindow() {
     return windows.front();
 }
 
-bool EndToEnd::waitForPopup(bool shown) {
+bool UserDesktop::waitForPopup(bool shown) {
     return waitUntil([&] { return popupWindow().has_value() == shown; }, timeout);
 }
 
-std::vector<AccessibleElement> EndToEnd::shown() {
+std::vector<AccessibleElement> UserDesktop::shown() {
     return AccessibleTree(veltaro_->pid()).showing();
 }
 
-std::optional<AccessibleElement> EndToEnd::waitForElement(const std::string& label,
-                                                          const std::string& role) {
+std::optional<AccessibleElement> UserDesktop::waitForElement(const std::string& label,
+                                                             const std::string& role) {
     std::optional<AccessibleElement> found;
     waitUntil(
         [&] {
@@ -141,36 +141,36 @@ std::optional<AccessibleElement> EndToEnd::waitForElement(const std::string& lab
     return found;
 }
 
-void EndToEnd::click(const AccessibleElement& element) {
+void UserDesktop::click(const AccessibleElement& element) {
     clickAt(element.box.centerX(), element.box.centerY());
 }
 
-void EndToEnd::xdotool(const std::vector<std::string>& arguments) {
+void UserDesktop::xdotool(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv{"xdotool"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     if (run(argv) != 0) {
-        throw std::runtime_error("EndToEnd: xdotool " + arguments.front() + " failed");
+        throw std::runtime_error("UserDesktop: xdotool " + arguments.front() + " failed");
     }
 }
 
-void EndToEnd::moveTo(int x, int y) {
+void UserDesktop::moveTo(int x, int y) {
     xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
 }
 
-void EndToEnd::clickAt(int x, int y, int repeat, int button) {
+void UserDesktop::clickAt(int x, int y, int repeat, int button) {
     moveTo(x, y);
     xdotool({"click", "--repeat", std::to_string(repeat), std::to_string(button)});
 }
 
-void EndToEnd::keys(const std::string& combination) {
+void UserDesktop::keys(const std::string& combination) {
     xdotool({"key", combination});
 }
 
-std::string EndToEnd::preferencesPath() {
+std::string UserDesktop::preferencesPath() {
     return (environmentPath("XDG_CONFIG_HOME") / "Veltaro" / "Veltaro.conf").string();
 }
 
-std::optional<std::string> EndToEnd::preference(const std::string& key) {
+std::optional<std::string> UserDesktop::preference(const std::string& key) {
     std::ifstream file(preferencesPath());
     std::string line;
     while (std::getline(file, line)) {
@@ -181,7 +181,7 @@ std::optional<std::string> EndToEnd::preference(const std::string& key) {
     return std::nullopt;
 }
 
-void EndToEnd::setPreference(const std::string& key, const std::string& value) {
+void UserDesktop::setPreference(const std::string& key, const std::string& value) {
     std::ifstream in(preferencesPath());
     std::string contents;
     std::string line;
@@ -202,7 +202,7 @@ void EndToEnd::setPreference(const std::string& key, const std::string& value) {
     writeFile(preferencesPath(), contents);
 }
 
-std::vector<std::string> EndToEnd::browserRequests() const {
+std::vector<std::string> UserDesktop::browserRequests() const {
     std::ifstream log(browserLog_);
     std::vector<std::string> requests;
     for (std::string line; std::getline(log, line);) {
@@ -211,16 +211,16 @@ std::vector<std::string> EndToEnd::browserRequests() const {
     return requests;
 }
 
-std::unique_ptr<ChildProcess> EndToEnd::holdClipboard(const std::string& text) {
+std::unique_ptr<ChildProcess> UserDesktop::holdClipboard(const std::string& text) {
     auto owner = std::make_unique<ChildProcess>(
         std::vector<std::string>{e2eHelperPath("clipboard_tool"), "own", text}, capturing());
     if (owner->readLine(15s) != "ready") {
-        throw std::runtime_error("EndToEnd: the clipboard owner did not start");
+        throw std::runtime_error("UserDesktop: the clipboard owner did not start");
     }
     return owner;
 }
 
-std::string EndToEnd::clipboardContents() {
+std::string UserDesktop::clipboardContents() {
     ChildProcess reader({e2eHelperPath("clipboard_tool"), "show"}, capturing());
     std::string contents;
     while (auto line = reader.readLine(15s)) {
@@ -230,8 +230,8 @@ std::string EndToEnd::clipboardContents() {
     return contents;
 }
 
-TestWindow EndToEnd::gtkEntry(const std::string& text, int start, int end, bool password) {
-    std::vector<std::string> argv{"python3", sourcePath("helpers/gtk_text_field.py"), text,
+TestWindow UserDesktop::gtkEntry(const std::string& text, int start, int end, bool password) {
+    std::vector<std::string> argv{"/usr/bin/python3", sourcePath("helpers/gtk_text_field.py"), text,
                                   std::to_string(start), std::to_string(end)};
     if (password) {
         argv.emplace_back("--password");
@@ -241,7 +241,7 @@ TestWindow EndToEnd::gtkEntry(const std::string& text, int start, int end, bool 
     return {std::move(process), box};
 }
 
-TestWindow EndToEnd::qtTextField(const std::string& text, int start, int end) {
+TestWindow UserDesktop::qtTextField(const std::string& text, int start, int end) {
     ChildProcess::Options options = capturing();
     options.environment = {{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}};
     auto process = std::make_unique<ChildProcess>(
@@ -249,24 +249,24 @@ TestWindow EndToEnd::qtTextField(const std::string& text, int start, int end) {
                                  std::to_string(end)},
         options);
     if (process->readLine(15s) != "ready") {
-        throw std::runtime_error("EndToEnd: the Qt text field did not start");
+        throw std::runtime_error("UserDesktop: the Qt text field did not start");
     }
     std::vector<unsigned long> windows;
     waitUntil([&] { return !(windows = x_.viewableWindows(process->pid())).empty(); }, timeout);
     if (windows.empty()) {
-        throw std::runtime_error("EndToEnd: the Qt text field shows no window");
+        throw std::runtime_error("UserDesktop: the Qt text field shows no window");
     }
     return {std::move(process), x_.box(windows.front()).value_or(ScreenBox{})};
 }
 
-TestWindow EndToEnd::xtermSelection(const std::string& text) {
+TestWindow UserDesktop::xtermSelection(const std::string& text) {
     auto process = std::make_unique<ChildProcess>(std::vector<std::string>{
         "xterm", "-geometry", "60x6+200+200", "-fa", "Monospace", "-fs", "14", "-e", "sh", "-c",
         "printf '%s\\n' \"$0\"; exec sleep 100000", text});
     std::vector<unsigned long> windows;
     waitUntil([&] { return !(windows = x_.viewableWindows(process->pid())).empty(); }, timeout);
     if (windows.empty()) {
-        throw std::runtime_error("EndToEnd: xterm shows no window");
+        throw std::runtime_error("UserDesktop: xterm shows no window");
     }
     const ScreenBox box = x_.box(windows.front()).value_or(ScreenBox{});
     // A triple click selects the first line; xterm then owns PRIMARY.
@@ -279,22 +279,38 @@ TestWindow EndToEnd::xtermSelection(const std::string& text) {
     return {std::move(process), box};
 }
 
-TestWindow EndToEnd::citationWindow(const std::string& text) {
+TestWindow UserDesktop::citationWindow(const std::string& text, ScreenPoint at) {
     auto process = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"python3", e2eSourcePath("helpers/citation_window.py"), text},
+        std::vector<std::string>{"/usr/bin/python3", e2eSourcePath("helpers/citation_window.py"),
+                                 text, std::to_string(at.x), std::to_string(at.y)},
         capturing());
     const ScreenBox box = reportedBox(*process);
     return {std::move(process), box};
 }
 
-bool EndToEnd::shortcutHeld(const std::string& shortcutName) {
+bool UserDesktop::shortcutHeld(const std::string& shortcutName) {
     const auto shortcut = shortcutFromRawValue(shortcutName);
     if (!shortcut) {
-        throw std::invalid_argument("EndToEnd: no shortcut " + shortcutName);
+        throw std::invalid_argument("UserDesktop: no shortcut " + shortcutName);
     }
     // A probe grab of our own, released with the connection at once when it succeeds.
     X11Client probe;
     return !probe.grabKey(keyCombination(*shortcut));
+}
+
+std::optional<pid_t> UserDesktop::activePid() {
+    const auto window = x_.activeWindow();
+    return window ? x_.windowPid(*window) : std::nullopt;
+}
+
+void UserDesktop::activate(const TestWindow& window) {
+    const auto pid = window.process->pid();
+    const auto windows = x_.viewableWindows(pid);
+    if (windows.empty()) {
+        throw std::runtime_error("UserDesktop: the window to activate is gone");
+    }
+    xdotool({"windowactivate", std::to_string(windows.front())});
+    waitUntil([&] { return activePid() == pid; }, timeout);
 }
 
 } // namespace veltaro::test

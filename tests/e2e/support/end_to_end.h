@@ -23,16 +23,17 @@ struct TestWindow {
     ScreenBox box;
 };
 
-// Veltaro on a user's desktop: the session's X server with a window manager, compositor and
-// tray host, the loopback sites in Veltaro's preferences (a private XDG config), a browser
-// that records what it is asked to open, and `veltaro` itself. Each test is a process of its
-// own with its own session (see tests/x11/support), so nothing carries over between tests.
-class EndToEnd : public testing::Test {
-  protected:
+// Veltaro on a user's desktop, inside a TestSession: a window manager, compositor and tray
+// host, the loopback sites in Veltaro's preferences (the session's private XDG config), a
+// browser that records what it is asked to open, and `veltaro` itself.
+class UserDesktop {
+  public:
     static constexpr auto timeout = std::chrono::seconds(20);
 
-    EndToEnd();
-    ~EndToEnd() override;
+    UserDesktop();
+    UserDesktop(const UserDesktop&) = delete;
+    UserDesktop& operator=(const UserDesktop&) = delete;
+    ~UserDesktop();
 
     // Starts veltaro and waits until it has finished launching and answers on the
     // accessibility bus.
@@ -80,10 +81,15 @@ class EndToEnd : public testing::Test {
     // An xterm showing the text on its first line, with that line selected.
     TestWindow xtermSelection(const std::string& text);
     // A window showing the text large, with nothing selectable.
-    static TestWindow citationWindow(const std::string& text);
+    static TestWindow citationWindow(const std::string& text, ScreenPoint at = {0, 0});
 
     // Whether some client (Veltaro, if it runs) holds the combination's key grab.
     static bool shortcutHeld(const std::string& shortcutName);
+
+    // The window with the keyboard focus, and a window given the focus (as a click on its
+    // title bar would).
+    std::optional<pid_t> activePid();
+    void activate(const TestWindow& window);
 
     XDisplay x_;
     DesktopSession desktop_;
@@ -91,5 +97,9 @@ class EndToEnd : public testing::Test {
     std::string browserLog_;
     std::unique_ptr<ChildProcess> veltaro_;
 };
+
+// Each test is a process of its own with its own session (tests/x11/support), so nothing
+// carries over between tests.
+class EndToEnd : public testing::Test, public UserDesktop {};
 
 } // namespace veltaro::test

@@ -20,7 +20,7 @@ ChildProcess::Options capturing() {
 } // namespace
 
 SiteServer::SiteServer()
-    : process_({"python3", e2eSourcePath("helpers/site_server.py")}, capturing()) {
+    : process_({"/usr/bin/python3", e2eSourcePath("helpers/site_server.py")}, capturing()) {
     const auto line = process_.readLine(15s);
     if (!line || line->rfind("port ", 0) != 0) {
         throw std::runtime_error("SiteServer: the server did not start");

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -181,6 +182,25 @@ std::optional<unsigned long> XDisplay::activeWindow() {
         return std::nullopt;
     }
     return active;
+}
+
+void XDisplay::pressKeys(const std::vector<std::string>& keysyms) {
+    std::vector<KeyCode> codes;
+    for (const auto& name : keysyms) {
+        const KeySym keysym = XStringToKeysym(name.c_str());
+        const KeyCode code = keysym != NoSymbol ? XKeysymToKeycode(display_, keysym) : 0;
+        if (code == 0) {
+            throw std::invalid_argument("XDisplay: no key for " + name);
+        }
+        codes.push_back(code);
+    }
+    for (const KeyCode code : codes) {
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    }
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
+        XTestFakeKeyEvent(display_, *code, False, CurrentTime);
+    }
+    XFlush(display_);
 }
 
 } // namespace veltaro::test

@@ -53,6 +53,10 @@ class XDisplay {
     // The client under _NET_ACTIVE_WINDOW.
     std::optional<unsigned long> activeWindow();
 
+    // Presses the keys (keysym names such as "Alt_L", "q") in order through XTest and
+    // releases them in reverse, flushed when it returns: one key combination.
+    void pressKeys(const std::vector<std::string>& keysyms);
+
     Display* display() const { return display_; }
 
   private:
