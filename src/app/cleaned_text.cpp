@@ -10,7 +10,7 @@ std::optional<std::string> cleanedText(const std::optional<std::string>& text) {
         return std::nullopt;
     }
     const std::string cut = cutToGraphemes(*text, lookupCharacterLimit);
-    const std::string_view kept = trimmed(cut);
+    const std::string_view kept = trimmed(cut, TrimmedCharacters::separatorsAndLineBreaks);
     if (kept.empty()) {
         return std::nullopt;
     }

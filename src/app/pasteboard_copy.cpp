@@ -11,10 +11,15 @@ namespace {
 constexpr double copyWait = 0.12;
 constexpr double pollInterval = 0.015;
 
-// Types that gave no data are left out; an item without any data is kept, empty.
-std::vector<PasteboardItem> savedItems(Pasteboard& pasteboard) {
+// Types that gave no data are left out; an item without any data is kept, empty. None when
+// the clipboard could not be read.
+std::optional<std::vector<PasteboardItem>> savedItems(Pasteboard& pasteboard) {
+    const auto items = pasteboard.items();
+    if (!items) {
+        return std::nullopt;
+    }
     std::vector<PasteboardItem> saved;
-    for (const PasteboardItem& item : pasteboard.items()) {
+    for (const PasteboardItem& item : *items) {
         PasteboardItem copy;
         for (const PasteboardEntry& entry : item.entries) {
             if (entry.data) {
@@ -38,8 +43,9 @@ void waitForChange(Pasteboard& pasteboard, Clock& clock, std::int64_t initialCou
 std::optional<std::string> copySelectionViaPasteboard(Pasteboard& pasteboard,
                                                       CopyKeystroke& keystroke, Clock& clock) {
     const std::int64_t initialCount = pasteboard.changeCount();
-    const std::vector<PasteboardItem> saved = savedItems(pasteboard);
-    if (!keystroke.post()) {
+    const auto saved = savedItems(pasteboard);
+    // Contents that cannot be saved could not be put back: leave the clipboard alone.
+    if (!saved || !keystroke.post()) {
         return std::nullopt;
     }
     waitForChange(pasteboard, clock, initialCount);
@@ -54,8 +60,8 @@ std::optional<std::string> copySelectionViaPasteboard(Pasteboard& pasteboard,
     // compare-and-write.
     if (pasteboard.changeCount() == copiedCount) {
         pasteboard.clearContents();
-        if (!saved.empty()) {
-            pasteboard.writeItems(saved);
+        if (!saved->empty()) {
+            pasteboard.writeItems(*saved);
         }
     }
     return copied;

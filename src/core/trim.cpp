@@ -5,7 +5,18 @@
 
 namespace veltaro {
 
-std::string_view trimmed(std::string_view utf8) {
+namespace {
+
+bool isTrimmed(UChar32 c, TrimmedCharacters characters) {
+    if (characters == TrimmedCharacters::whiteSpace) {
+        return u_isUWhiteSpace(c);
+    }
+    return (U_GET_GC_MASK(c) & U_GC_Z_MASK) != 0 || (c >= 0x0A && c <= 0x0D) || c == 0x85;
+}
+
+} // namespace
+
+std::string_view trimmed(std::string_view utf8, TrimmedCharacters characters) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
     const auto length = static_cast<int32_t>(utf8.size());
     int32_t start = 0;
@@ -13,7 +24,7 @@ std::string_view trimmed(std::string_view utf8) {
         int32_t next = start;
         UChar32 c;
         U8_NEXT(bytes, next, length, c);
-        if (!u_isUWhiteSpace(c)) {
+        if (!isTrimmed(c, characters)) {
             break;
         }
         start = next;
@@ -23,7 +34,7 @@ std::string_view trimmed(std::string_view utf8) {
         int32_t previous = end;
         UChar32 c;
         U8_PREV(bytes, start, previous, c);
-        if (!u_isUWhiteSpace(c)) {
+        if (!isTrimmed(c, characters)) {
             break;
         }
         end = previous;

@@ -30,7 +30,9 @@ class Pasteboard {
 
     // Changes whenever any application writes the clipboard.
     virtual std::int64_t changeCount() = 0;
-    virtual std::vector<PasteboardItem> items() = 0;
+    // Everything on the clipboard; none when its owner did not answer, so that nothing the
+    // user has there can be saved.
+    virtual std::optional<std::vector<PasteboardItem>> items() = 0;
     virtual std::optional<std::string> plainText() = 0;
     virtual void clearContents() = 0;
     virtual bool writeItems(const std::vector<PasteboardItem>& items) = 0;

@@ -52,11 +52,13 @@ TEST_F(PasteboardCopyTest, NoCopyLeavesTheClipboardUntouched) {
     struct {
         const char* name;
         bool keystrokeFails;
+        bool unreadable;
         double landsAfter;
         int posts;
     } cases[] = {
-        {"keystroke cannot be made", true, 0.01, 0},
-        {"copy lands after the wait", false, 0.2, 1},
+        {"keystroke cannot be made", true, false, 0.01, 0},
+        {"copy lands after the wait", false, false, 0.2, 1},
+        {"the user's clipboard cannot be saved", false, true, 0.01, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,6 +67,7 @@ TEST_F(PasteboardCopyTest, NoCopyLeavesTheClipboardUntouched) {
         clipboard.contents = userContents;
         FakeCopyKeystroke late{virtualTime, clipboard};
         late.fails = c.keystrokeFails;
+        clipboard.unreadable = c.unreadable;
         late.copyLandsAfter(c.landsAfter, {textItem("Quran 2:255")});
         EXPECT_EQ(copySelectionViaPasteboard(clipboard, late, virtualTime), std::nullopt);
         EXPECT_EQ(late.posts, c.posts);

@@ -17,7 +17,7 @@ class ClipboardStub : public Pasteboard {
     std::optional<std::string> text;
 
     std::int64_t changeCount() override { return 0; }
-    std::vector<PasteboardItem> items() override { return {}; }
+    std::optional<std::vector<PasteboardItem>> items() override { return std::nullopt; }
     std::optional<std::string> plainText() override { return text; }
     void clearContents() override {}
     bool writeItems(const std::vector<PasteboardItem>&) override { return false; }

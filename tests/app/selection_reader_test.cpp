@@ -77,6 +77,9 @@ const ReadCase elementCases[] = {
     {"selected text trimmed",
      [](auto& ax) { ax.set("field", Attribute::selectedText, of(" \n\u2029Bukhari 1\u00a0\r")); },
      text("Bukhari 1")},
+    {"tabs are not trimmed",
+     [](auto& ax) { ax.set("field", Attribute::selectedText, of("\tMuslim 8\t")); },
+     text("\tMuslim 8\t")},
     {"long selection cut by characters, leading spaces counted, then trimmed",
      [](auto& ax) {
          ax.set("field", Attribute::selectedText, of("  " + repeated("e\u0301", 8001)));

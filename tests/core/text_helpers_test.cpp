@@ -53,6 +53,23 @@ TEST(Trim, RemovesUnicodeWhiteSpaceAtBothEnds) {
     }
 }
 
+TEST(Trim, SeparatorsAndLineBreaksKeepTabs) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"\t", "\t"},
+        {"\tx \t", "\tx \t"},
+        {" \u00A0\u3000\u2028\u2029\r\n\u000B\u000C\u0085x\u2003", "x"},
+        {"\u200Bx", "\u200Bx"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(trimmed(c.text, TrimmedCharacters::separatorsAndLineBreaks), c.expected)
+            << c.text;
+    }
+}
+
 TEST(Utf8, FirstInvalidByteIsWhereTheIllFormedSequenceStarts) {
     struct Case {
         std::string bytes;

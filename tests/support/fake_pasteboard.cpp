@@ -2,8 +2,11 @@
 
 namespace veltaro {
 
-std::vector<PasteboardItem> FakePasteboard::items() {
+std::optional<std::vector<PasteboardItem>> FakePasteboard::items() {
     log.push_back("items");
+    if (unreadable) {
+        return std::nullopt;
+    }
     return contents;
 }
 

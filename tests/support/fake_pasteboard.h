@@ -15,7 +15,7 @@ class FakePasteboard : public Pasteboard {
     static constexpr const char* plainTextType = "text/plain;charset=utf-8";
 
     std::int64_t changeCount() override { return count_; }
-    std::vector<PasteboardItem> items() override;
+    std::optional<std::vector<PasteboardItem>> items() override;
     std::optional<std::string> plainText() override;
     void clearContents() override;
     bool writeItems(const std::vector<PasteboardItem>& items) override;
@@ -29,6 +29,8 @@ class FakePasteboard : public Pasteboard {
     std::function<void()> afterPlainTextRead;
 
     std::vector<PasteboardItem> contents;
+    // An owner that does not answer: the contents cannot be read.
+    bool unreadable = false;
     std::vector<std::string> log;
 
   private:

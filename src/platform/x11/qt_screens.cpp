@@ -1,6 +1,7 @@
 #include "platform/x11/qt_screens.h"
 
 #include "platform/x11/coordinates.h"
+#include "platform/x11/display_id.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -22,10 +23,7 @@ std::optional<DisplayID> displayID(const QScreen& screen) {
     const QByteArray name = screen.name().toUtf8();
     if (name.isEmpty())
         return std::nullopt;
-    DisplayID hash = 2166136261u; // 32-bit FNV-1a
-    for (const char c : name)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash;
+    return displayIDOfName(std::string_view(name.constData(), name.size()));
 }
 
 std::vector<Screen> QtScreens::screens() {

@@ -174,4 +174,23 @@ int run(const std::vector<std::string>& argv, std::chrono::milliseconds timeout)
     throw std::runtime_error("run: " + argv.front() + " did not end in time");
 }
 
+std::unique_ptr<ChildProcess> startReady(const std::vector<std::string>& argv,
+                                         std::chrono::milliseconds timeout) {
+    ChildProcess::Options options;
+    options.captureOutput = true;
+    auto child = std::make_unique<ChildProcess>(argv, options);
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        const auto line = child->readLine(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+        if (line == "ready") {
+            return child;
+        }
+        if (!line && !child->running()) {
+            break;
+        }
+    }
+    throw std::runtime_error("startReady: " + argv.front() + " did not get ready");
+}
+
 } // namespace veltaro::test

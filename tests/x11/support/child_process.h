@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -52,6 +53,13 @@ class ChildProcess {
 // within the timeout (the program is stopped then).
 int run(const std::vector<std::string>& argv,
         std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// Starts a helper that prints "ready" on a line of its own once it is in place (a window
+// shown and focused, a selection owned), and waits for that line; throws when the helper
+// ends or stays silent past the timeout.
+std::unique_ptr<ChildProcess>
+startReady(const std::vector<std::string>& argv,
+           std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
 // Reads one line from a pipe within the timeout, keeping what follows it in `pending`.
 std::optional<std::string> readLineFrom(int fd, std::string& pending,

@@ -43,4 +43,12 @@ bool X11Client::grabKey(KeyCombination combination, bool capsLock, bool numLock)
     return grabbed;
 }
 
+bool X11Client::takeSelectionSilently(const char* selection) {
+    const Window window =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    const Atom atom = XInternAtom(display_, selection, False);
+    XSetSelectionOwner(display_, atom, window, CurrentTime);
+    return XGetSelectionOwner(display_, atom) == window;
+}
+
 } // namespace veltaro::test

@@ -22,6 +22,10 @@ class X11Client {
     // on or off as given; false when another client holds it.
     bool grabKey(KeyCombination combination, bool capsLock = false, bool numLock = false);
 
+    // Becomes the owner of the selection (e.g. "CLIPBOARD") and never answers a request:
+    // an application that hangs.
+    bool takeSelectionSilently(const char* selection);
+
   private:
     Display* display_;
 };

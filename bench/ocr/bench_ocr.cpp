@@ -1,0 +1,83 @@
+// Recognition of a 780×260-point band at scale 1 and 2, the engine's start, and the grab of
+// the band from a private Xvfb, with and without a compositor. Run with --benchmark_repetitions=N
+// for the median and spread.
+
+#include "platform/x11/tesseract_recognizer.h"
+#include "platform/x11/x11_screen_capture.h"
+#include "support/compositor.h"
+#include "support/qt_application.h"
+#include "support/test_session.h"
+#include "support/text_image.h"
+
+#include <benchmark/benchmark.h>
+#include <iostream>
+
+namespace veltaro {
+namespace {
+
+constexpr int kBandWidth = 780;
+constexpr int kBandHeight = 260;
+
+// A band of screen text at the scale: 13-point lines with citations among other words.
+Image band(int scale) {
+    return test::textImage(
+        {"As the verse says (Quran 2:255), and the hadith in Bukhari 1,",
+         "narrated in Sahih Muslim 1907 and Abu Dawud 4031 as well:", "البخاري ١ ومسلم ١٩٠٧",
+         "see also Tirmidhi 2516 and Nasai 3070."},
+        {"DejaVu Sans", 13 * scale, false}, kBandWidth * scale, kBandHeight * scale);
+}
+
+void recognizeBand(benchmark::State& state) {
+    const Image image = band(static_cast<int>(state.range(0)));
+    TesseractRecognizer recognizer;
+    if (!recognizer.recognize(image, {})) { // starts the engine outside the timing
+        state.SkipWithError("recognition failed");
+        return;
+    }
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        lines = recognizer.recognize(image, {}).value().size();
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(recognizeBand)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void startEngine(benchmark::State& state) {
+    const Image image = test::textImage({"Bukhari 1"}, {}, 120, 30);
+    for (auto _ : state) {
+        TesseractRecognizer recognizer;
+        benchmark::DoNotOptimize(recognizer.recognize(image, {}));
+    }
+}
+BENCHMARK(startEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void captureBand(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const auto compositor = state.range(1) ? test::startCompositor() : nullptr;
+    X11ScreenCapture capture(scale);
+    const Rect source{100, 100, kBandWidth, kBandHeight};
+    const DisplayID display = capture.shareableDisplays().value().at(0);
+    for (auto _ : state) {
+        auto image = capture.capture(display, source, kBandWidth * scale, kBandHeight * scale);
+        if (!image) {
+            state.SkipWithError(image.error().message.c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(captureBand)
+    ->ArgNames({"scale", "picom"})
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace veltaro
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    const veltaro::test::TestSession session({.atspiBus = false, .screen = "1920x1080x24"});
+    veltaro::test::qtApplication();
+    benchmark::RunSpecifiedBenchmarks();
+    veltaro::test::destroyQtApplication();
+    return 0;
+}

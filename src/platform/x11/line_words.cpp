@@ -1,0 +1,138 @@
+#include "platform/x11/line_words.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace veltaro {
+
+namespace {
+
+// U+061C, U+200E, U+200F, U+202A to U+202E and U+2066 to U+2069 in UTF-8.
+std::size_t directionMarkLength(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) {
+        return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u;
+    };
+    if (byte(0) == 0xD8 && byte(1) == 0x9C) {
+        return 2;
+    }
+    if (byte(0) != 0xE2) {
+        return 0;
+    }
+    const unsigned second = byte(1);
+    const unsigned third = byte(2);
+    const bool marks = second == 0x80 && (third == 0x8E || third == 0x8F);
+    const bool embeddings = second == 0x80 && third >= 0xAA && third <= 0xAE;
+    const bool isolates = second == 0x81 && third >= 0xA6 && third <= 0xA9;
+    return marks || embeddings || isolates ? 3 : 0;
+}
+
+// The code point at the offset and the length of its UTF-8 sequence; a malformed byte reads
+// as U+FFFD of length one.
+std::pair<char32_t, std::size_t> codePointAt(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80    ? 1
+                               : lead >= 0xF0 ? 4
+                               : lead >= 0xE0 ? 3
+                               : lead >= 0xC0 ? 2
+                                              : 0;
+    if (length == 0 || at + length > text.size()) {
+        return {U'\uFFFD', 1};
+    }
+    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80) {
+            return {U'\uFFFD', 1};
+        }
+        value = (value << 6) | (next & 0x3F);
+    }
+    return {value, length};
+}
+
+bool isRightToLeftLetter(char32_t c) {
+    const bool arabicDigit = (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9);
+    const bool arabicSigns = (c >= 0x064B && c <= 0x065F) || c == 0x066A || c == 0x066B ||
+                             c == 0x066C || c == 0x060C || c == 0x061B || c == 0x061F;
+    const bool scripts = (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+                         (c >= 0xFE70 && c <= 0xFEFF);
+    return scripts && !arabicDigit && !arabicSigns;
+}
+
+bool isLeftToRightLetter(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+           (c >= 0x00C0 && c <= 0x058F && c != 0x00D7 && c != 0x00F7);
+}
+
+} // namespace
+
+WordDirection directionOf(std::string_view word) {
+    for (std::size_t i = 0; i < word.size();) {
+        const auto [c, length] = codePointAt(word, i);
+        if (isRightToLeftLetter(c)) {
+            return WordDirection::rightToLeft;
+        }
+        if (isLeftToRightLetter(c)) {
+            return WordDirection::leftToRight;
+        }
+        i += length;
+    }
+    return WordDirection::neutral;
+}
+
+std::string withoutDirectionMarks(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t mark = directionMarkLength(text, i)) {
+            i += mark;
+        } else {
+            result += text[i++];
+        }
+    }
+    return result;
+}
+
+std::string logicalLineText(std::vector<LineWord> words) {
+    for (LineWord& word : words) {
+        word.text = withoutDirectionMarks(word.text);
+    }
+    std::erase_if(words, [](const LineWord& word) { return word.text.empty(); });
+    std::stable_sort(words.begin(), words.end(),
+                     [](const LineWord& a, const LineWord& b) { return a.left < b.left; });
+
+    std::vector<WordDirection> directions;
+    for (const LineWord& word : words) {
+        directions.push_back(directionOf(word.text));
+    }
+    const auto count = [&](WordDirection direction) {
+        return std::count(directions.begin(), directions.end(), direction);
+    };
+    const bool rightToLeft = count(WordDirection::rightToLeft) > count(WordDirection::leftToRight);
+    // Positions in reading order; runs of words against the line's direction (numbers and
+    // Latin words in an Arabic line) keep their own left-to-right order.
+    std::vector<std::size_t> order(words.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = rightToLeft ? order.size() - 1 - i : i;
+    }
+    const auto against = [&](std::size_t index) {
+        return rightToLeft ? directions[index] != WordDirection::rightToLeft
+                           : directions[index] == WordDirection::rightToLeft;
+    };
+    for (auto run = order.begin(); run != order.end();) {
+        run = std::find_if(run, order.end(), against);
+        const auto end = std::find_if_not(run, order.end(), against);
+        std::reverse(run, end);
+        run = end;
+    }
+
+    std::string text;
+    for (const std::size_t index : order) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += words[index].text;
+    }
+    return text;
+}
+
+} // namespace veltaro

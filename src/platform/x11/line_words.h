@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veltaro {
+
+// One recognised word of a line, with its horizontal extent in image pixels.
+struct LineWord {
+    std::string text;
+    int left = 0;
+    int right = 0;
+};
+
+enum class WordDirection { neutral, leftToRight, rightToLeft };
+
+// The direction of the word's first strong letter: Hebrew, Syriac, Thaana, N'Ko or Arabic
+// letters read right to left, other letters left to right; digits (Arabic-Indic ones too),
+// marks and punctuation are neutral. The recogniser's own word direction calls Arabic-Indic
+// digits left to right, which would turn "البخاري ١" round.
+WordDirection directionOf(std::string_view word);
+
+// The text without the bidirectional marks and embeddings the recogniser inserts.
+std::string withoutDirectionMarks(std::string_view text);
+
+// The line's words in logical order, joined with single spaces. The recogniser's own line
+// text puts the words of a right-to-left line (and its numbers) in visual order, so the
+// order is rebuilt from the boxes: a line with more right-to-left words than left-to-right
+// ones reads from right to left, and runs of words of the other direction keep theirs.
+std::string logicalLineText(std::vector<LineWord> words);
+
+} // namespace veltaro

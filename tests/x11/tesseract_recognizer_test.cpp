@@ -1,0 +1,135 @@
+#include "core/lookup_input.hpp"
+#include "platform/x11/tesseract_recognizer.h"
+#include "support/text_image.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace veltaro {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The titles of the citations the core finds in a text, or its message.
+std::vector<std::string> citations(const std::string& text) {
+    const Search search = LookupInput::parse(text, LookupSource::screen);
+    if (!search.referenceList()) {
+        return {"(" + *search.message() + ")"};
+    }
+    std::vector<std::string> titles;
+    for (const Reference& reference : *search.referenceList()) {
+        titles.push_back(reference.title());
+    }
+    return titles;
+}
+
+// One engine for the whole run, as the application keeps one; released before Tesseract's
+// own caches go at exit.
+std::unique_ptr<TesseractRecognizer> shared;
+TesseractRecognizer& recognizer() {
+    if (!shared) {
+        shared = std::make_unique<TesseractRecognizer>();
+    }
+    return *shared;
+}
+class ReleaseRecognizer : public testing::Environment {
+    void TearDown() override { shared.reset(); }
+};
+const auto* const release = testing::AddGlobalTestEnvironment(new ReleaseRecognizer);
+
+struct FixtureCase {
+    const char* name;
+    test::TextStyle style;
+};
+
+class RecognizeFixture : public testing::TestWithParam<FixtureCase> {};
+
+TEST_P(RecognizeFixture, ReadsEveryCitationLineWithItsBox) {
+    const std::vector<std::string> lines{"Quran 2:255", "Bukhari 1", "Sahih Muslim 1907",
+                                         "البخاري ١"};
+    const Image image = test::textImage(lines, GetParam().style, 400, 160);
+    auto result = recognizer().recognize(image, {});
+    ASSERT_TRUE(result) << result.error().message;
+    ASSERT_EQ(result.value().size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const RecognizedLine& line = result.value()[i];
+        ASSERT_TRUE(line.best);
+        EXPECT_EQ(citations(line.best->text), citations(lines[i])) << line.best->text;
+        EXPECT_GT(line.best->confidence, 0.5f);
+        EXPECT_LE(line.best->confidence, 1.0f);
+        // Rows of 32 pixels from the top, in a lower-left space.
+        const double rowMiddle = 1 - (32.0 * i + 16) / 160;
+        EXPECT_NEAR(line.bounds.midY(), rowMiddle, 0.05) << i;
+        EXPECT_GT(line.bounds.minX(), 0);
+        EXPECT_LT(line.bounds.maxX(), 0.6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backgrounds, RecognizeFixture,
+                         testing::Values(FixtureCase{"Light", {"DejaVu Sans", 16, false}},
+                                         FixtureCase{"Dark", {"DejaVu Sans", 16, true}}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(TesseractRecognizer, ReadsNothingFromABlankImage) {
+    const Image blank = test::textImage({}, {}, 200, 60);
+    auto result = recognizer().recognize(blank, {});
+    ASSERT_TRUE(result) << result.error().message;
+    EXPECT_TRUE(result.value().empty());
+}
+
+TEST(TesseractRecognizer, RejectsAnImageWhosePixelsDoNotMatchItsSize) {
+    for (const Image& image : {Image{}, Image{2, 2, std::vector<std::uint8_t>(15)}}) {
+        auto result = recognizer().recognize(image, {});
+        ASSERT_FALSE(result);
+        EXPECT_NE(result.error().message.find("do not match"), std::string::npos);
+    }
+}
+
+class TesseractData : public testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("veltaro-tessdata-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+    void install(const char* code) {
+        const fs::path name = std::string(code) + ".traineddata";
+        fs::create_symlink(TesseractRecognizer::defaultDataDirectory() / name, folder_ / name);
+    }
+    fs::path folder_;
+};
+
+TEST_F(TesseractData, SupportedLanguagesFollowTheInstalledData) {
+    EXPECT_EQ(TesseractRecognizer(folder_).supportedLanguages().value(),
+              std::vector<std::string>{});
+    install("ara");
+    EXPECT_EQ(TesseractRecognizer(folder_).supportedLanguages().value(),
+              (std::vector<std::string>{"ar", "ar-SA"}));
+    install("eng");
+    EXPECT_EQ(TesseractRecognizer(folder_).supportedLanguages().value(),
+              (std::vector<std::string>{"en-US", "ar", "ar-SA"}));
+    EXPECT_EQ(recognizer().supportedLanguages().value(),
+              (std::vector<std::string>{"en-US", "ar", "ar-SA"}));
+}
+
+TEST_F(TesseractData, MissingOrUnusableDataIsAnError) {
+    const Image image = test::textImage({"Bukhari 1"}, {}, 200, 40);
+    const std::string missing = (folder_ / "missing").string();
+    EXPECT_FALSE(TesseractRecognizer(missing).supportedLanguages());
+    EXPECT_NE(TesseractRecognizer(missing).recognize(image, {}).error().message.find(missing),
+              std::string::npos);
+    // Empty folder, then a language file that is not language data.
+    EXPECT_FALSE(TesseractRecognizer(folder_).recognize(image, {}));
+    { std::ofstream(folder_ / "eng.traineddata") << "not language data"; }
+    TesseractRecognizer broken(folder_);
+    EXPECT_FALSE(broken.recognize(image, {}));
+    EXPECT_FALSE(broken.recognize(image, {})); // and again: no half-started engine is kept
+}
+
+} // namespace
+} // namespace veltaro
