@@ -13,7 +13,7 @@ class Lookup : public EndToEnd {
   protected:
     // The result page of one reference: its title and the copy button show.
     bool showsResult(const std::string& title) {
-        return waitForElement("Copy Link", "push button") && waitForElement(title, "label");
+        return waitForElement("Copy Link", "push button") && waitForElement(title);
     }
 };
 
@@ -25,6 +25,7 @@ TEST_F(Lookup, ATypedReferenceShowsItsResultAndThePreviewLoadsItsPage) {
     keys("Return");
     EXPECT_TRUE(showsResult("Quran 2:255"));
     EXPECT_TRUE(sites_.requested("/2/255"));
+    // The preview's document, named by the page's title.
     EXPECT_TRUE(waitForElement("/2/255"));
 }
 

@@ -13,20 +13,9 @@ class TrayMenu : public EndToEnd {
         launch();
     }
 
-    // The tray icon: Veltaro's small window inside the tray host.
-    std::optional<ScreenBox> trayIcon() {
-        for (const auto window : x_.viewableWindows(veltaroPid())) {
-            const auto box = x_.box(window);
-            if (box && box->width <= 64 && box->height <= 64) {
-                return box;
-            }
-        }
-        return std::nullopt;
-    }
-
     void chooseShortcut(const std::string& glyphs) {
-        std::optional<ScreenBox> icon;
-        ASSERT_TRUE(waitUntil([&] { return (icon = trayIcon()).has_value(); }, timeout));
+        const auto icon = trayIcon();
+        ASSERT_TRUE(icon);
         clickAt(icon->centerX(), icon->centerY(), 1, 3);
         const auto submenu = waitForElement("Global Shortcut");
         ASSERT_TRUE(submenu);

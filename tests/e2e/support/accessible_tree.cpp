@@ -109,10 +109,9 @@ std::vector<AccessibleElement> AccessibleTree::showing() {
 }
 
 std::optional<AccessibleElement> findElement(const std::vector<AccessibleElement>& elements,
-                                             const std::string& label, const std::string& role) {
+                                             const std::string& name, const std::string& role) {
     for (const auto& element : elements) {
-        if ((role.empty() || element.role == role) &&
-            (element.name == label || element.text == label)) {
+        if ((role.empty() || element.role == role) && element.name == name) {
             return element;
         }
     }

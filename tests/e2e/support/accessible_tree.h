@@ -34,9 +34,9 @@ class AccessibleTree {
     pid_t pid_;
 };
 
-// The first element among `elements` with that role (empty: any) whose name or text is `label`.
+// The first element among `elements` with that name and role (empty: any). Labels and
+// buttons are named by the text they show.
 std::optional<AccessibleElement> findElement(const std::vector<AccessibleElement>& elements,
-                                             const std::string& label,
-                                             const std::string& role = {});
+                                             const std::string& name, const std::string& role = {});
 
 } // namespace veltaro::test

@@ -102,7 +102,8 @@ std::unique_ptr<ChildProcess> UserDesktop::startVeltaro() {
 void UserDesktop::launch() {
     veltaro_ = startVeltaro();
     AccessibleTree tree(veltaro_->pid());
-    if (!waitUntil([&] { return !veltaro_->running() || tree.registered(); }, timeout) ||
+    const auto launched = [&] { return trayIcon() && tree.registered(); };
+    if (!waitUntil([&] { return !veltaro_->running() || launched(); }, timeout) ||
         !veltaro_->running()) {
         throw std::runtime_error("UserDesktop: veltaro did not start");
     }
@@ -111,6 +112,17 @@ void UserDesktop::launch() {
 void UserDesktop::quit() {
     veltaro_->stop();
     veltaro_.reset();
+}
+
+std::optional<ScreenBox> UserDesktop::trayIcon() {
+    // Its one small window: the popup and the menu are larger.
+    for (const auto window : x_.viewableWindows(veltaro_->pid())) {
+        const auto box = x_.box(window);
+        if (box && box->width <= 64 && box->height <= 64) {
+            return box;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<unsigned long> UserDesktop::popupWindow() {

@@ -35,8 +35,8 @@ class UserDesktop {
     UserDesktop& operator=(const UserDesktop&) = delete;
     ~UserDesktop();
 
-    // Starts veltaro and waits until it has finished launching and answers on the
-    // accessibility bus.
+    // Starts veltaro and waits until it has finished launching: its tray icon is in the
+    // tray and it answers on the accessibility bus.
     void launch();
     // Stops the running veltaro (SIGTERM, as a session's end does) and waits for it.
     void quit();
@@ -44,13 +44,15 @@ class UserDesktop {
     std::unique_ptr<ChildProcess> startVeltaro();
     pid_t veltaroPid() const { return veltaro_->pid(); }
 
+    // Veltaro's icon in the tray host.
+    std::optional<ScreenBox> trayIcon();
     // The popup panel's X window while it is mapped.
     std::optional<unsigned long> popupWindow();
     bool waitForPopup(bool shown);
     // What veltaro's windows show now.
     std::vector<AccessibleElement> shown();
-    // Waits until an element with that name or text (and role, unless empty) shows.
-    std::optional<AccessibleElement> waitForElement(const std::string& label,
+    // Waits until an element with that name (and role, unless empty) shows.
+    std::optional<AccessibleElement> waitForElement(const std::string& name,
                                                     const std::string& role = {});
     // The pointer moves to the element's centre and clicks it.
     void click(const AccessibleElement& element);
