@@ -30,12 +30,13 @@ constexpr std::array table{
     Entry{Text::privacyNote,
           {"Selected text and screenshots are processed on your computer, and Veltaro keeps no "
            "search history. Screen lookup takes a still image around your pointer when "
-           "requested, with no system or microphone audio. Veltaro makes no network requests; "
-           "links open in your browser.",
+           "requested, with no system or microphone audio. The preview loads the page you look "
+           "up from its site; nothing else leaves your computer, and links open in your "
+           "browser.",
            "Selected text and screenshots are processed on your Mac, and Veltaro keeps no "
            "search history. Screen lookup takes a still image around your pointer when "
-           "requested, with no system or microphone audio. Veltaro makes no network requests; "
-           "links open in your browser."}},
+           "requested, with no system or microphone audio. The preview loads the page you look "
+           "up from its site; nothing else leaves your Mac, and links open in your browser."}},
     Entry{Text::optionShiftGlyphs, {"Alt+Shift+Q", "\u2325\u21e7Q"}},
     Entry{Text::optionShiftTitle, {"Alt + Shift + Q", "Option (\u2325) + Shift + Q"}},
     Entry{Text::controlShiftGlyphs, {"Ctrl+Shift+Q", "\u2303\u21e7Q"}},

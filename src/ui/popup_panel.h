@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/popup_window.h"
+
+#include <QWidget>
+
+namespace veltaro {
+
+// The floating popup window: frameless and translucent, above other windows on every
+// desktop, out of the task bar and pager. It shows without taking the focus and takes it
+// only when asked to. Frames are in the global space with the origin at the lower left.
+class PopupPanel : public QWidget, public PopupWindow {
+  public:
+    // Takes the view as the panel's whole content.
+    explicit PopupPanel(QWidget* view);
+
+    bool isVisible() override;
+    bool isKeyWindow() override;
+    Rect frame() override;
+    void setFrame(Rect frame) override;
+    void orderFrontRegardless() override;
+    void makeKeyWindow() override;
+    void orderOut() override;
+
+  private:
+    void setX11WindowState();
+};
+
+} // namespace veltaro

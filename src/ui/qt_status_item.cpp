@@ -1,0 +1,84 @@
+#include "ui/qt_status_item.h"
+
+#include "ui/style.h"
+#include "ui/symbols.h"
+
+#include <QCursor>
+
+namespace veltaro {
+
+namespace {
+
+// Every action holds the whole menu value, so an action that replaces the menu still runs on
+// an item that is alive.
+void addItems(QMenu& menu, const std::shared_ptr<const Menu>& root, const Menu& items) {
+    for (const MenuItem& item : items) {
+        if (item.kind == MenuItem::Kind::separator) {
+            menu.addSeparator();
+            continue;
+        }
+        if (!item.submenu.empty()) {
+            QMenu* submenu = menu.addMenu(qtText(item.title));
+            addItems(*submenu, root, item.submenu);
+            continue;
+        }
+        QAction* action = menu.addAction(qtText(item.title));
+        if (item.checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        if (item.action) {
+            QObject::connect(action, &QAction::triggered, action,
+                             [root, &item] { item.action(item); });
+        } else {
+            action->setEnabled(false);
+        }
+    }
+}
+
+} // namespace
+
+QtStatusItem::QtStatusItem() {
+    QObject::connect(&tray_, &QSystemTrayIcon::activated, &tray_,
+                     [this](QSystemTrayIcon::ActivationReason reason) {
+                         if (reason == QSystemTrayIcon::Trigger && menu_) {
+                             menu_->popup(QCursor::pos());
+                         }
+                     });
+}
+
+bool QtStatusItem::setImage(const std::string& symbolName, const std::string&) {
+    // The tray shows the tool tip as the item's name; the description has no other place.
+    const QIcon icon = veltaro::trayIcon(qtText(symbolName));
+    if (icon.isNull()) {
+        return false;
+    }
+    tray_.setIcon(icon);
+    tray_.show();
+    return true;
+}
+
+void QtStatusItem::setToolTip(const std::string& text) {
+    tray_.setToolTip(qtText(text));
+}
+
+void QtStatusItem::setMenu(Menu menu) {
+    auto root = std::make_shared<const Menu>(std::move(menu));
+    auto newMenu = std::make_unique<QMenu>();
+    addItems(*newMenu, root, *root);
+    tray_.setContextMenu(newMenu.get());
+    // The old menu may be the one whose action is running now.
+    if (menu_) {
+        menu_.release()->deleteLater();
+    }
+    menu_ = std::move(newMenu);
+}
+
+std::unique_ptr<StatusItem> QtStatusBar::createStatusItem() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        return nullptr;
+    }
+    return std::make_unique<QtStatusItem>();
+}
+
+} // namespace veltaro

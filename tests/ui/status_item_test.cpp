@@ -1,0 +1,99 @@
+#include "ui/qt_status_item.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gmock/gmock.h>
+
+namespace veltaro {
+namespace {
+
+using ::testing::ElementsAre;
+
+MenuItem item(std::string title, std::vector<std::string>& chosen) {
+    MenuItem made;
+    made.title = title;
+    made.action = [&chosen](const MenuItem& sender) {
+        chosen.push_back(sender.title +
+                         (sender.representedObject ? "=" + *sender.representedObject : ""));
+    };
+    return made;
+}
+
+Menu sampleMenu(std::vector<std::string>& chosen) {
+    MenuItem shortcut{MenuItem::Kind::action, "Global Shortcut"};
+    MenuItem alt = item("Alt+Shift+Q", chosen);
+    alt.representedObject = "optionShift";
+    alt.checked = true;
+    MenuItem ctrl = item("Ctrl+Shift+Q", chosen);
+    ctrl.representedObject = "controlShift";
+    shortcut.submenu = {alt, ctrl};
+    return {item("Open Lookup…", chosen), shortcut, MenuItem::separatorItem(),
+            item("Quit Veltaro", chosen)};
+}
+
+std::vector<std::string> titles(const QMenu& menu) {
+    std::vector<std::string> result;
+    for (QAction* action : menu.actions()) {
+        result.push_back(action->isSeparator() ? "---" : action->text().toStdString());
+    }
+    return result;
+}
+
+TEST(QtStatusItemTest, MenuIsBuiltFromTheMenuValue) {
+    std::vector<std::string> chosen;
+    QtStatusItem status;
+    status.setMenu(sampleMenu(chosen));
+    QMenu& menu = *status.menu();
+    EXPECT_THAT(titles(menu),
+                ElementsAre("Open Lookup…", "Global Shortcut", "---", "Quit Veltaro"));
+    QMenu* submenu = menu.actions()[1]->menu();
+    ASSERT_NE(submenu, nullptr);
+    EXPECT_THAT(titles(*submenu), ElementsAre("Alt+Shift+Q", "Ctrl+Shift+Q"));
+    EXPECT_TRUE(submenu->actions()[0]->isChecked());
+    EXPECT_FALSE(submenu->actions()[1]->isChecked());
+    EXPECT_EQ(status.systemTrayIcon().contextMenu(), &menu);
+}
+
+TEST(QtStatusItemTest, ActionsCallBackWithTheirItem) {
+    std::vector<std::string> chosen;
+    QtStatusItem status;
+    status.setMenu(sampleMenu(chosen));
+    status.menu()->actions()[0]->trigger();
+    status.menu()->actions()[1]->menu()->actions()[1]->trigger();
+    EXPECT_THAT(chosen, ElementsAre("Open Lookup…", "Ctrl+Shift+Q=controlShift"));
+}
+
+// Choosing a shortcut rebuilds the menu from inside the chosen action.
+TEST(QtStatusItemTest, AnActionMayReplaceTheMenu) {
+    std::vector<std::string> chosen;
+    QtStatusItem status;
+    MenuItem rebuild;
+    rebuild.title = "Rebuild";
+    rebuild.action = [&](const MenuItem& sender) {
+        status.setMenu(sampleMenu(chosen));
+        chosen.push_back(sender.title);
+    };
+    status.setMenu({rebuild});
+    status.menu()->actions()[0]->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_THAT(chosen, ElementsAre("Rebuild"));
+    EXPECT_EQ(status.menu()->actions().size(), 4);
+}
+
+TEST(QtStatusItemTest, ImageAndToolTip) {
+    QtStatusItem status;
+    EXPECT_TRUE(status.setImage("book.closed", "Veltaro"));
+    EXPECT_FALSE(status.systemTrayIcon().icon().isNull());
+    EXPECT_FALSE(status.setImage("no.such.symbol", "Veltaro"));
+    status.setToolTip("Veltaro");
+    EXPECT_EQ(status.systemTrayIcon().toolTip(), "Veltaro");
+}
+
+TEST(QtStatusBarTest, NoItemWithoutATrayHost) {
+    // The offscreen platform has no tray: the application runs without the item.
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+    EXPECT_EQ(QtStatusBar().createStatusItem(), nullptr);
+}
+
+} // namespace
+} // namespace veltaro
