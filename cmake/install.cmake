@@ -6,6 +6,7 @@ install(FILES doc/veltaro-lookup.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 if(TARGET veltaro)
     install(TARGETS veltaro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS veltaro_preview LIBRARY DESTINATION ${VELTARO_PREVIEW_INSTALL_DIR})
     install(FILES data/org.veltaro.Veltaro.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES data/org.veltaro.Veltaro.svg

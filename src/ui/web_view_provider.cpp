@@ -12,8 +12,10 @@ namespace veltaro {
 namespace {
 
 QStringList candidatePaths() {
-    QStringList paths{QCoreApplication::applicationDirPath() +
-                      QStringLiteral("/libveltaro_preview.so")};
+    const QString programs = QCoreApplication::applicationDirPath();
+    QStringList paths{programs + QStringLiteral("/libveltaro_preview.so"),
+                      programs +
+                          QStringLiteral("/" VELTARO_PREVIEW_INSTALL_DIR "/libveltaro_preview.so")};
 #ifdef VELTARO_PREVIEW_BUILD_PATH
     paths << QStringLiteral(VELTARO_PREVIEW_BUILD_PATH);
 #endif

@@ -1,5 +1,6 @@
 #include "app/page_preview.h"
 #include "app/result_selection.h"
+#include "support/fake_pasteboard.h"
 
 #include <gtest/gtest.h>
 
@@ -9,25 +10,6 @@ namespace {
 const Reference quran{Collection::quran, "2:255-257"};
 const Reference bukhari{Collection::bukhari, "1"};
 const Reference muslim{Collection::muslim, "1907a"};
-
-// A clipboard that accepts or refuses the text.
-class ClipboardStub : public Pasteboard {
-  public:
-    bool accepts = true;
-    std::optional<std::string> text;
-
-    std::int64_t changeCount() override { return 0; }
-    std::optional<std::vector<PasteboardItem>> items() override { return std::nullopt; }
-    std::optional<std::string> plainText() override { return text; }
-    void clearContents() override {}
-    bool writeItems(const std::vector<PasteboardItem>&) override { return false; }
-    bool setPlainText(const std::string& value) override {
-        if (accepts) {
-            text = value;
-        }
-        return accepts;
-    }
-};
 
 TEST(ResultSelectionTest, ShowsTheChosenReferenceWhileItIsInTheList) {
     ResultSelection selection({quran, bukhari});
@@ -50,13 +32,13 @@ TEST(ResultSelectionTest, CopiesEveryTitleAndAddressAndSaysCopiedOnlyOnSuccess) 
     EXPECT_EQ(two.copyText(),
               quran.title() + "\n" + quran.url() + "\n\n" + bukhari.title() + "\n" + bukhari.url());
 
-    ClipboardStub clipboard;
-    clipboard.accepts = false;
+    FakePasteboard clipboard;
+    clipboard.refusesText = true;
     two.copy(clipboard);
     EXPECT_EQ(two.copyButtonTitle(), "Copy Links");
-    clipboard.accepts = true;
+    clipboard.refusesText = false;
     two.copy(clipboard);
-    EXPECT_EQ(clipboard.text, two.copyText());
+    EXPECT_EQ(clipboard.plainText(), two.copyText());
     EXPECT_EQ(two.copyButtonTitle(), "Copied");
 }
 

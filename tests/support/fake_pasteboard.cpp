@@ -41,6 +41,9 @@ bool FakePasteboard::writeItems(const std::vector<PasteboardItem>& items) {
 
 bool FakePasteboard::setPlainText(const std::string& text) {
     log.push_back("setPlainText");
+    if (refusesText) {
+        return false;
+    }
     contents = {textItem(text)};
     ++count_;
     return true;

@@ -31,6 +31,8 @@ class FakePasteboard : public Pasteboard {
     std::vector<PasteboardItem> contents;
     // An owner that does not answer: the contents cannot be read.
     bool unreadable = false;
+    // A clipboard that does not take this process's text.
+    bool refusesText = false;
     std::vector<std::string> log;
 
   private:

@@ -35,7 +35,7 @@ TEST_F(ResultListTest, OneReferenceHasNoRowAndCopiesItsLink) {
     EXPECT_EQ(list.copyButton()->text(), "Copy Link");
     EXPECT_EQ(list.titleLabel()->text(), "Quran 2:255");
     list.copyButton()->click();
-    EXPECT_EQ(pasteboard.text, quran("2:255").title() + "\n" + quran("2:255").url());
+    EXPECT_EQ(pasteboard.plainText(), quran("2:255").title() + "\n" + quran("2:255").url());
     EXPECT_EQ(list.copyButton()->text(), "Copied");
 }
 
@@ -52,11 +52,11 @@ TEST_F(ResultListTest, SeveralReferencesCopyEveryLinkWhicheverIsShown) {
     for (const auto& reference : references) {
         expected += (expected.empty() ? "" : "\n\n") + reference.title() + "\n" + reference.url();
     }
-    EXPECT_EQ(pasteboard.text, expected);
+    EXPECT_EQ(pasteboard.plainText(), expected);
 }
 
 TEST_F(ResultListTest, RefusedCopyKeepsTheButtonTitle) {
-    pasteboard.refuses = true;
+    pasteboard.refusesText = true;
     ResultList& list = showResults({quran("2:255"), bukhari("1")});
     list.copyButton()->click();
     EXPECT_EQ(list.copyButton()->text(), "Copy Links");

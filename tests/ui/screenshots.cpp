@@ -3,6 +3,7 @@
 // For looking at the layout; the preview is left empty.
 
 #include "app/popup_model.h"
+#include "support/fake_pasteboard.h"
 #include "support/fake_workspace.h"
 #include "ui/popup_view.h"
 #include "ui/web_view_provider.h"
@@ -17,16 +18,6 @@
 using namespace veltaro;
 
 namespace {
-
-class NoPasteboard : public Pasteboard {
-  public:
-    std::int64_t changeCount() override { return 0; }
-    std::vector<PasteboardItem> items() override { return {}; }
-    std::optional<std::string> plainText() override { return {}; }
-    void clearContents() override {}
-    bool writeItems(const std::vector<PasteboardItem>&) override { return false; }
-    bool setPlainText(const std::string&) override { return true; }
-};
 
 class NoWebViews : public WebViewProvider {
   public:
@@ -79,7 +70,7 @@ int main(int argc, char** argv) {
         {"selected-text-permission", popup::SelectedTextPermission{}, 250, false},
         {"sources", popup::Sources{}, 400, true},
     };
-    NoPasteboard pasteboard;
+    FakePasteboard pasteboard;
     testing::FakeWorkspace workspace;
     NoWebViews webViews;
     for (const bool dark : {false, true}) {

@@ -2,6 +2,7 @@
 
 #include "app/popup_model.h"
 #include "app/popup_view_factory.h"
+#include "support/fake_pasteboard.h"
 #include "support/fake_workspace.h"
 #include "ui/popup_view.h"
 #include "ui/web_view.h"
@@ -17,25 +18,6 @@
 #include <vector>
 
 namespace veltaro::testing {
-
-class FakePasteboard : public Pasteboard {
-  public:
-    bool refuses = false;
-    std::optional<std::string> text;
-
-    std::int64_t changeCount() override { return 0; }
-    std::vector<PasteboardItem> items() override { return {}; }
-    std::optional<std::string> plainText() override { return text; }
-    void clearContents() override { text.reset(); }
-    bool writeItems(const std::vector<PasteboardItem>&) override { return false; }
-    bool setPlainText(const std::string& value) override {
-        if (refuses) {
-            return false;
-        }
-        text = value;
-        return true;
-    }
-};
 
 // A web view that records what it is asked to load; the test plays the engine's events.
 class FakeWebView : public WebView {
