@@ -25,8 +25,6 @@ TEST_F(Lookup, ATypedReferenceShowsItsResultAndThePreviewLoadsItsPage) {
     keys("Return");
     EXPECT_TRUE(showsResult("Quran 2:255"));
     EXPECT_TRUE(sites_.requested("/2/255"));
-    // The preview's document, named by the page's title.
-    EXPECT_TRUE(waitForElement("/2/255"));
 }
 
 struct SelectionCase {

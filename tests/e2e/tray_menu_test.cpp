@@ -13,16 +13,31 @@ class TrayMenu : public EndToEnd {
         launch();
     }
 
+    // Qt leaves menus out of the application's accessibility tree, so the menu is driven
+    // by keyboard and followed through the focus events of its items.
     void chooseShortcut(const std::string& glyphs) {
+        FocusEvents focus(veltaroPid());
         const auto icon = trayIcon();
         ASSERT_TRUE(icon);
-        clickAt(icon->centerX(), icon->centerY(), 1, 3);
-        const auto submenu = waitForElement("Global Shortcut");
-        ASSERT_TRUE(submenu);
-        click(*submenu);
-        const auto item = waitForElement(glyphs);
-        ASSERT_TRUE(item);
-        click(*item);
+        clickAt(icon->centerX(), icon->centerY());
+        // The icon's window and the menu's.
+        ASSERT_TRUE(waitUntil([&] { return x_.viewableWindows(veltaroPid()).size() >= 2; }));
+        ASSERT_TRUE(focusItem(focus, "Global Shortcut", "Down"));
+        ASSERT_TRUE(focusItem(focus, glyphs, "Right") || focusItem(focus, glyphs, "Down"));
+        keys("Return");
+    }
+
+    // Presses the key until the item has the focus, a few times at most.
+    bool focusItem(FocusEvents& focus, const std::string& item, const std::string& key) {
+        for (int press = 0; press < 8; ++press) {
+            const auto before = focus.focusedName();
+            keys(key);
+            waitUntil([&] { return focus.focusedName() != before; }, std::chrono::seconds(2));
+            if (focus.focusedName() == item) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // A lookup of a selection through the given shortcut key.

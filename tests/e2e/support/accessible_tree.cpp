@@ -108,6 +108,34 @@ std::vector<AccessibleElement> AccessibleTree::showing() {
     return elements;
 }
 
+FocusEvents::FocusEvents(pid_t pid) : pid_(pid) {
+    ensureAtspi();
+    const auto received = [](AtspiEvent* event, void* data) {
+        auto& self = *static_cast<FocusEvents*>(data);
+        if (event->detail1 == 1 && event->source != nullptr &&
+            static_cast<pid_t>(atspi_accessible_get_process_id(event->source, nullptr)) ==
+                self.pid_) {
+            self.focused_ = taken(atspi_accessible_get_name(event->source, nullptr));
+        }
+        g_boxed_free(ATSPI_TYPE_EVENT, event);
+    };
+    auto* listener = atspi_event_listener_new(received, this, nullptr);
+    atspi_event_listener_register(listener, "object:state-changed:focused", nullptr);
+    listener_ = listener;
+}
+
+FocusEvents::~FocusEvents() {
+    auto* listener = static_cast<AtspiEventListener*>(listener_);
+    atspi_event_listener_deregister(listener, "object:state-changed:focused", nullptr);
+    g_object_unref(listener);
+}
+
+std::optional<std::string> FocusEvents::focusedName() {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    return focused_;
+}
+
 std::optional<AccessibleElement> findElement(const std::vector<AccessibleElement>& elements,
                                              const std::string& name, const std::string& role) {
     for (const auto& element : elements) {

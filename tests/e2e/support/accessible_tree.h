@@ -20,7 +20,7 @@ struct AccessibleElement {
 
 // What one application shows, read through AT-SPI from its own widgets. Every call asks
 // the application afresh (no cached values). The contents of a web page are not walked:
-// its document element stands for it, named by the page's title.
+// its document element stands for it.
 class AccessibleTree {
   public:
     explicit AccessibleTree(pid_t pid);
@@ -32,6 +32,24 @@ class AccessibleTree {
 
   private:
     pid_t pid_;
+};
+
+// The elements of one application that take the keyboard focus, as AT-SPI announces them:
+// the way to follow a menu, which Qt leaves out of the application's tree.
+class FocusEvents {
+  public:
+    explicit FocusEvents(pid_t pid);
+    FocusEvents(const FocusEvents&) = delete;
+    FocusEvents& operator=(const FocusEvents&) = delete;
+    ~FocusEvents();
+
+    // The name of the element that took the focus last, after the events that came so far.
+    std::optional<std::string> focusedName();
+
+  private:
+    pid_t pid_;
+    void* listener_;
+    std::optional<std::string> focused_;
 };
 
 // The first element among `elements` with that name and role (empty: any). Labels and

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -141,15 +142,23 @@ std::vector<AccessibleElement> UserDesktop::shown() {
     return AccessibleTree(veltaro_->pid()).showing();
 }
 
-std::optional<AccessibleElement> UserDesktop::waitForElement(const std::string& label,
+std::optional<AccessibleElement> UserDesktop::waitForElement(const std::string& name,
                                                              const std::string& role) {
     std::optional<AccessibleElement> found;
     waitUntil(
         [&] {
-            found = findElement(shown(), label, role);
+            found = findElement(shown(), name, role);
             return found.has_value();
         },
         timeout);
+    if (!found) {
+        // What showed instead, for the failure's report.
+        std::cerr << "not shown: \"" << name << "\"; shown:";
+        for (const auto& element : shown()) {
+            std::cerr << " [" << element.role << " \"" << element.name << "\"]";
+        }
+        std::cerr << '\n';
+    }
     return found;
 }
 
@@ -166,6 +175,11 @@ void UserDesktop::xdotool(const std::vector<std::string>& arguments) {
 }
 
 void UserDesktop::moveTo(int x, int y) {
+    // xdotool's --sync waits for a motion that never comes when the pointer is there already.
+    const auto at = x_.pointer();
+    if (at.x == x && at.y == y) {
+        return;
+    }
     xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
 }
 

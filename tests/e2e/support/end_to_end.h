@@ -59,8 +59,8 @@ class UserDesktop {
 
     // Input through XTest.
     static void xdotool(const std::vector<std::string>& arguments);
-    static void moveTo(int x, int y);
-    static void clickAt(int x, int y, int repeat = 1, int button = 1);
+    void moveTo(int x, int y);
+    void clickAt(int x, int y, int repeat = 1, int button = 1);
     static void keys(const std::string& combination);
 
     // Veltaro's preferences file, and its values as QSettings writes them.
