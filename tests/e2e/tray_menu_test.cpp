@@ -17,14 +17,28 @@ class TrayMenu : public EndToEnd {
     // by keyboard and followed through the focus events of its items.
     void chooseShortcut(const std::string& glyphs) {
         FocusEvents focus(veltaroPid());
-        const auto icon = trayIcon();
-        ASSERT_TRUE(icon);
-        clickAt(icon->centerX(), icon->centerY());
-        // The icon's window and the menu's.
-        ASSERT_TRUE(waitUntil([&] { return x_.viewableWindows(veltaroPid()).size() >= 2; }));
+        ASSERT_TRUE(openMenu());
         ASSERT_TRUE(focusItem(focus, "Global Shortcut", "Down"));
         ASSERT_TRUE(focusItem(focus, glyphs, "Right") || focusItem(focus, glyphs, "Down"));
         keys("Return");
+    }
+
+    // A click on the tray icon; again if the menu did not open, as when the tray host was
+    // still settling the icon in.
+    bool openMenu() {
+        // The icon's window and the menu's.
+        const auto menuOpen = [&] { return x_.viewableWindows(veltaroPid()).size() >= 2; };
+        for (int click = 0; click < 3; ++click) {
+            const auto icon = trayIcon();
+            if (!icon) {
+                return false;
+            }
+            clickAt(icon->centerX(), icon->centerY());
+            if (waitUntil(menuOpen, std::chrono::seconds(5))) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // Presses the key until the item has the focus, a few times at most.
