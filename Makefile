@@ -1,6 +1,7 @@
 # `make run` starts Veltaro, `make test` runs every test; both set up a fresh
 # Debian 12 machine first (root, or a user with sudo).
 BUILD ?= build
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := $(shell grep -v '^\s*\#' deps/debian.txt)
@@ -35,6 +36,14 @@ sanitize: deps
 
 run: build
 	$(BUILD)/veltaro
+
+# DESTDIR, when given, is prepended to every installed path (staged installs).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of the build, veltaro_<version>_<arch>.deb in the build folder.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks

@@ -1,8 +1,9 @@
 # What `cmake --install` puts under the prefix, and the Debian package built from it.
 include(GNUInstallDirs)
 
+configure_file(doc/veltaro-lookup.1.in ${PROJECT_BINARY_DIR}/veltaro-lookup.1 @ONLY)
 install(TARGETS veltaro-lookup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES doc/veltaro-lookup.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/veltaro-lookup.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 if(TARGET veltaro)
     install(TARGETS veltaro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -18,12 +19,20 @@ set(CPACK_PACKAGE_NAME veltaro)
 set(CPACK_PACKAGE_VENDOR "Veltaro")
 set(CPACK_PACKAGE_CONTACT "Veltaro developers <developers@veltaro.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Turn Quran and hadith citations into links")
+set(CPACK_PACKAGE_DESCRIPTION "\
+Veltaro reads the citation you select or point at in any application when you
+press its shortcut, checks it against the standard numbering of the Quran and of
+six hadith collections, and shows a popup with a preview of the page and its
+links. veltaro-lookup does the same on the command line.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://veltaro.invalid")
-# The libraries actually linked, found by dpkg-shlibdeps, plus what is only loaded at run
-# time: the recognition data and the accessibility bus.
+# The debugging information of a RelWithDebInfo build stays out of the package.
+set(CPACK_STRIP_FILES ON)
+# The libraries actually linked, the preview plugin's included, come from dpkg-shlibdeps.
+# Added by hand is what is only loaded at run time: the SVG icon engine, the recognition
+# data and the accessibility bus.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "tesseract-ocr-eng, tesseract-ocr-ara, at-spi2-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, tesseract-ocr-eng, tesseract-ocr-ara, at-spi2-core")
+# Links open in the browser through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

@@ -74,10 +74,9 @@ void QtStatusItem::setMenu(Menu menu) {
     menu_ = std::move(newMenu);
 }
 
+// Made also while no tray host runs: at login the panel often starts after Veltaro, and the
+// icon docks once a tray appears.
 std::unique_ptr<StatusItem> QtStatusBar::createStatusItem() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        return nullptr;
-    }
     return std::make_unique<QtStatusItem>();
 }
 

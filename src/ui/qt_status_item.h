@@ -27,7 +27,7 @@ class QtStatusItem : public StatusItem {
     std::unique_ptr<QMenu> menu_;
 };
 
-// Makes tray icons when the desktop has a tray host.
+// Makes tray icons; one made before a tray host runs docks when a host appears.
 class QtStatusBar : public StatusBar {
   public:
     std::unique_ptr<StatusItem> createStatusItem() override;

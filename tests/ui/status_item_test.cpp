@@ -89,10 +89,10 @@ TEST(QtStatusItemTest, ImageAndToolTip) {
     EXPECT_EQ(status.systemTrayIcon().toolTip(), "Veltaro");
 }
 
-TEST(QtStatusBarTest, NoItemWithoutATrayHost) {
-    // The offscreen platform has no tray: the application runs without the item.
+TEST(QtStatusBarTest, ItemIsMadeAlsoWithoutATrayHost) {
+    // The offscreen platform has no tray; one may appear later.
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
-    EXPECT_EQ(QtStatusBar().createStatusItem(), nullptr);
+    EXPECT_NE(QtStatusBar().createStatusItem(), nullptr);
 }
 
 } // namespace

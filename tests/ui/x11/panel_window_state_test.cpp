@@ -79,13 +79,19 @@ TEST(PanelWindowStateTest, TakesTheFocusUnderAWindowManagerWhenAsked) {
     EXPECT_FALSE(panel.isVisible());
 }
 
-TEST(TrayTest, ItemIsMadeWhenATrayHostRuns) {
+TEST(TrayTest, ItemDocksInATrayHostThatStartsLater) {
     test::qtApplication();
-    test::ChildProcess tray({"trayer", "--edge", "top", "--widthtype", "pixel", "--width", "200"});
-    ASSERT_TRUE(test::waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
     auto item = QtStatusBar().createStatusItem();
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->setImage("book.closed", "Veltaro"));
+    auto& icon = static_cast<QtStatusItem&>(*item).systemTrayIcon();
+    test::ChildProcess tray({"trayer", "--edge", "top", "--widthtype", "pixel", "--width", "200"});
+    ASSERT_TRUE(test::waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
+    EXPECT_TRUE(test::waitUntil([&] {
+        QCoreApplication::processEvents();
+        return icon.geometry().isValid() && !icon.geometry().isEmpty();
+    }));
 }
 
 } // namespace
