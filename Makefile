@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := $(shell grep -v '^\s*\#' deps/debian.txt)
 
-.PHONY: deps configure build test run bench fuzz sanitize install package clean
+.PHONY: deps configure build test run bench bench-e2e fuzz sanitize install package clean
 
 deps:
 	@missing=$$(dpkg-query -W -f='$${Package} $${Status}\n' $(PACKAGES) 2>/dev/null \
@@ -48,6 +48,13 @@ package: build
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	$(BUILD)/bench/bench_parse
+
+# Veltaro on a private desktop: shortcut latency, memory, 1000 mixed lookups.
+bench-e2e: build
+	cmake --build $(BUILD) -j $(JOBS) --target bench_e2e
+	$(BUILD)/bench/e2e/bench_e2e latency
+	$(BUILD)/bench/e2e/bench_e2e memory
+	$(BUILD)/bench/e2e/bench_e2e endurance
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,238 @@
+// Veltaro as a user meets it, measured on a private desktop (Xvfb, openbox, picom, trayer,
+// D-Bus and AT-SPI, loopback sites). Prints figures; asserts nothing.
+//   bench_e2e latency [PRESSES]     shortcut press to popup mapped: GTK selection, screen
+//   bench_e2e memory                resident memory idle and after the first result page
+//   bench_e2e endurance [LOOKUPS]   selection, screen and typed lookups in turn
+#include "process_usage.h"
+#include "support/end_to_end.h"
+#include "support/test_session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace veltaro::bench {
+
+namespace {
+
+using test::ScreenPoint;
+using test::TestWindow;
+using test::UserDesktop;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// Where a click closes the popup: the bare desktop, away from the test windows and the tray.
+constexpr ScreenPoint desktopSpot{1200, 960};
+// The screen lookups' window, below the GTK entry's.
+constexpr ScreenPoint citationSpot{60, 420};
+
+double milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void printSpread(const std::string& what, std::vector<double> values) {
+    if (values.empty()) {
+        std::printf("%-48s no samples\n", what.c_str());
+        return;
+    }
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double q) {
+        return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))];
+    };
+    std::printf("%-48s n=%zu median %.1f ms  min %.1f  p10 %.1f  p90 %.1f  max %.1f\n",
+                what.c_str(), values.size(), at(0.5), values.front(), at(0.1), at(0.9),
+                values.back());
+}
+
+void printUsage(const std::string& what, const ProcessUsage& usage) {
+    std::printf("%-48s %.1f MiB resident in %d processes, %d descriptors\n", what.c_str(),
+                static_cast<double>(usage.residentKiB) / 1024.0, usage.processes,
+                usage.descriptors);
+}
+
+class Run {
+  public:
+    Run() {
+        desktop_.setPreference("hasOpened", "true");
+        desktop_.launch();
+    }
+
+    UserDesktop& desktop() { return desktop_; }
+
+    void closePopup() {
+        desktop_.clickAt(desktopSpot.x, desktopSpot.y);
+        desktop_.waitForPopup(false);
+    }
+
+    // The window in front, the pointer on its middle (or the given point).
+    void pointAt(const TestWindow& window) {
+        desktop_.activate(window);
+        desktop_.moveTo(window.box.centerX(), window.box.centerY());
+    }
+
+    // Presses Alt+Shift+Q; the time until the popup's window is mapped, or none.
+    std::optional<Clock::duration> pressUntilMapped() {
+        const auto start = Clock::now();
+        desktop_.x_.pressKeys({"Alt_L", "Shift_L", "q"});
+        if (!popup_) {
+            if (!desktop_.waitForPopup(true)) {
+                return std::nullopt;
+            }
+            popup_ = desktop_.popupWindow();
+        }
+        const auto deadline = start + UserDesktop::timeout;
+        while (!desktop_.x_.viewable(*popup_)) {
+            if (Clock::now() > deadline) {
+                return std::nullopt;
+            }
+        }
+        return Clock::now() - start;
+    }
+
+    bool resultShown() { return desktop_.waitForElement("Copy Link", "push button").has_value(); }
+
+    ProcessUsage usage() { return processUsage(desktop_.veltaroPid()); }
+
+  private:
+    test::TestSession session_;
+    UserDesktop desktop_;
+    std::optional<unsigned long> popup_;
+};
+
+void latency(int presses) {
+    Run run;
+    auto& desktop = run.desktop();
+    const auto measure = [&](const TestWindow& window, const std::string& what) {
+        std::vector<double> mapped;
+        std::vector<double> shown;
+        int failed = 0;
+        // One press first, not counted: the popup and its page are made on first use.
+        for (int i = -1; i < presses; ++i) {
+            run.pointAt(window);
+            const auto start = Clock::now();
+            const auto time = run.pressUntilMapped();
+            const bool result = time && run.resultShown();
+            const auto end = Clock::now();
+            if (i >= 0) {
+                if (time && result) {
+                    mapped.push_back(milliseconds(*time));
+                    shown.push_back(milliseconds(end - start));
+                } else {
+                    ++failed;
+                }
+            }
+            run.closePopup();
+        }
+        printSpread(what + ": press to popup mapped", mapped);
+        printSpread(what + ": press to result on AT-SPI", shown);
+        std::printf("%-48s %d\n", (what + ": presses without a result").c_str(), failed);
+    };
+    {
+        const auto entry = desktop.gtkEntry("Quran 2:255", 0, 11);
+        measure(entry, "GTK entry selection");
+    }
+    const auto citation = desktop.citationWindow("Quran 2:255", citationSpot);
+    measure(citation, "screen under the pointer");
+}
+
+void memory() {
+    Run run;
+    auto& desktop = run.desktop();
+    printUsage("idle after launch", run.usage());
+    const auto entry = desktop.gtkEntry("Quran 2:255", 0, 11);
+    run.pointAt(entry);
+    run.pressUntilMapped();
+    const bool loaded = run.resultShown() && desktop.sites_.requested("/2/255");
+    printUsage(loaded ? "first result page, preview loaded" : "first result page (NOT loaded)",
+               run.usage());
+    run.closePopup();
+    printUsage("popup closed again", run.usage());
+}
+
+void endurance(int lookups) {
+    Run run;
+    auto& desktop = run.desktop();
+    const auto clipboard = desktop.holdClipboard("the user's own text");
+    const std::string saved = desktop.clipboardContents();
+    const auto entry = desktop.gtkEntry("Quran 2:255", 0, 11);
+    const auto citation = desktop.citationWindow("Quran 2:255", citationSpot);
+
+    // Warm: the popup, the page preview and the recognizer exist from here on.
+    run.pointAt(entry);
+    run.pressUntilMapped();
+    run.resultShown();
+    run.closePopup();
+    const ProcessUsage before = run.usage();
+
+    int failed = 0;
+    int clipboardLost = 0;
+    const auto start = Clock::now();
+    for (int i = 0; i < lookups; ++i) {
+        bool shown = false;
+        switch (i % 3) {
+        case 0:
+            run.pointAt(entry);
+            shown = run.pressUntilMapped() && run.resultShown();
+            break;
+        case 1:
+            run.pointAt(citation);
+            shown = run.pressUntilMapped() && run.resultShown();
+            break;
+        default:
+            desktop.moveTo(400, 300);
+            desktop.startVeltaro()->waitForExit(UserDesktop::timeout);
+            shown = desktop.waitForElement("Look up a reference").has_value();
+            if (shown) {
+                desktop.xdotool({"type", "--delay", "2", "Bukhari 1"});
+                desktop.keys("Return");
+                shown = run.resultShown();
+            }
+            break;
+        }
+        failed += shown ? 0 : 1;
+        run.closePopup();
+        clipboardLost += desktop.clipboardContents() == saved ? 0 : 1;
+    }
+    const auto elapsed = Clock::now() - start;
+    const ProcessUsage after = run.usage();
+
+    std::printf("%-48s %d in %.1f s (%.0f ms each)\n", "lookups (selection, screen, typed)",
+                lookups, milliseconds(elapsed) / 1000.0, milliseconds(elapsed) / lookups);
+    std::printf("%-48s %d\n", "lookups without a result", failed);
+    std::printf("%-48s %d\n", "clipboard lost or changed after a lookup", clipboardLost);
+    printUsage("before", before);
+    printUsage("after", after);
+}
+
+int count(int argc, char** argv, int fallback) {
+    return argc > 2 ? std::max(1, std::atoi(argv[2])) : fallback;
+}
+
+} // namespace
+
+} // namespace veltaro::bench
+
+int main(int argc, char** argv) {
+    using namespace veltaro::bench;
+    const std::string mode = argc > 1 ? argv[1] : "";
+    try {
+        if (mode == "latency") {
+            latency(count(argc, argv, 50));
+        } else if (mode == "memory") {
+            memory();
+        } else if (mode == "endurance") {
+            endurance(count(argc, argv, 1000));
+        } else {
+            std::cerr << "usage: bench_e2e latency [PRESSES] | memory | endurance [LOOKUPS]\n";
+            return 2;
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "bench_e2e: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

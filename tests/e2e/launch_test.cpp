@@ -1,0 +1,48 @@
+// Launching Veltaro: when the popup opens by itself, and a second start while it runs.
+#include "support/end_to_end.h"
+
+namespace veltaro::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Launch : public EndToEnd {};
+
+constexpr auto readyHeading = "Look up a reference";
+
+TEST_F(Launch, TheFirstOpensTheReadyPageAtThePointerAndTheNextOpensNothing) {
+    moveTo(400, 300);
+    launch();
+    ASSERT_TRUE(waitForElement(readyHeading));
+    const auto popup = popupWindow();
+    ASSERT_TRUE(popup);
+    EXPECT_LE(x_.box(*popup)->distanceTo(400, 300), 40);
+    const auto field = findElement(shown(), "Verse or hadith reference");
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->focused);
+    EXPECT_EQ(preference("hasOpened"), "true");
+
+    quit();
+    launch();
+    // It answers on the accessibility bus only after it has finished launching.
+    EXPECT_TRUE(shortcutHeld("optionShift"));
+    EXPECT_FALSE(findElement(shown(), readyHeading));
+    EXPECT_FALSE(popupWindow());
+}
+
+TEST_F(Launch, ASecondStartWhileItRunsOpensThePopupAndExits) {
+    setPreference("hasOpened", "true");
+    launch();
+    EXPECT_FALSE(popupWindow());
+
+    moveTo(700, 500);
+    auto second = startVeltaro();
+    EXPECT_EQ(second->waitForExit(timeout), 0);
+    ASSERT_TRUE(waitForElement(readyHeading));
+    ASSERT_TRUE(waitForPopup(true));
+    EXPECT_LE(x_.box(*popupWindow())->distanceTo(700, 500), 40);
+    EXPECT_TRUE(veltaro_->running());
+}
+
+} // namespace
+} // namespace veltaro::test
