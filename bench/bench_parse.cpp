@@ -1,10 +1,9 @@
 // LookupInput::parse on the texts that bound its cost.
 
+#include "core/lookup_input.h"
+
 #include <benchmark/benchmark.h>
-
 #include <string>
-
-#include "core/lookup_input.hpp"
 
 namespace {
 
@@ -26,12 +25,14 @@ const std::string englishParagraph =
     "carts, merchants argued over the price of salt and rope, and the bell of the clock tower "
     "rang the hour twice because nobody had mended it since the winter storms. ";
 
-std::string englishWithoutCitation() { return filled(englishParagraph, 8000); }
+std::string englishWithoutCitation() {
+    return filled(englishParagraph, 8000);
+}
 
 std::string englishWithTenCitations() {
-    const char* citations[] = {"Quran 2:255",     "Bukhari 1",          "Sahih Muslim 1907a",
-                               "Surah 1:1-7",     "Abu Dawud 4031",     "Jami at-Tirmidhi 2516",
-                               "Nasai 3104",      "Ibn Majah 224",      "Quran 112:1",
+    const char* citations[] = {"Quran 2:255",  "Bukhari 1",      "Sahih Muslim 1907a",
+                               "Surah 1:1-7",  "Abu Dawud 4031", "Jami at-Tirmidhi 2516",
+                               "Nasai 3104",   "Ibn Majah 224",  "Quran 112:1",
                                "Bukhari #6018"};
     std::string text = englishWithoutCitation();
     std::size_t position = 300;
@@ -70,9 +71,15 @@ void run(benchmark::State& state, const std::string& text) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void englishNoCitation8000(benchmark::State& state) { run(state, englishWithoutCitation()); }
-void englishTenCitations8000(benchmark::State& state) { run(state, englishWithTenCitations()); }
-void arabicDiacriticsAndDigits(benchmark::State& state) { run(state, arabicWithDiacritics()); }
+void englishNoCitation8000(benchmark::State& state) {
+    run(state, englishWithoutCitation());
+}
+void englishTenCitations8000(benchmark::State& state) {
+    run(state, englishWithTenCitations());
+}
+void arabicDiacriticsAndDigits(benchmark::State& state) {
+    run(state, arabicWithDiacritics());
+}
 void shortTypedQuery(benchmark::State& state) {
     const std::string query = "Bukhari 1";
     LookupInput::parse(query, LookupSource::typed);

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to LookupInput::parse with every source and checks what it promises.
 
-#include "core/lookup_input.hpp"
-#include "core/number_checks.hpp"
-#include "core/site_settings.hpp"
+#include "core/lookup_input.h"
+#include "core/number_checks.h"
+#include "core/site_settings.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "app/app_delegate.h"
 #include "app/desktop_text_capture.h"
 #include "app/site_preferences.h"
-#include "core/lookup_input.hpp"
+#include "core/lookup_input.h"
 #include "platform/desktop.h"
 #include "platform/x11/atspi_accessibility.h"
 #include "platform/x11/local_files.h"

@@ -1,9 +1,9 @@
 // veltaro-lookup: the citations of a text, from the command line.
 
-#include "core/lookup_input.hpp"
-#include "lookup_options.hpp"
-#include "result_format.hpp"
-#include "text_reader.hpp"
+#include "core/lookup_input.h"
+#include "lookup_options.h"
+#include "result_format.h"
+#include "text_reader.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "lookup_options.hpp"
+#include "lookup_options.h"
 
 #include <optional>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "lookup_text.hpp"
+#include "lookup_text.h"
 
-#include "core/graphemes.hpp"
+#include "core/graphemes.h"
 
 namespace veltaro {
 

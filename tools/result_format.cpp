@@ -1,4 +1,4 @@
-#include "result_format.hpp"
+#include "result_format.h"
 
 #include <string_view>
 

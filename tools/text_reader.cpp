@@ -1,4 +1,4 @@
-#include "text_reader.hpp"
+#include "text_reader.h"
 
 #include <array>
 #include <cerrno>

@@ -3,7 +3,7 @@
 // alone as a band of one line at scale 1, and the citations the core finds in the result are
 // compared with those of the drawn text. Prints the lines read wrongly, then the shares.
 
-#include "core/lookup_input.hpp"
+#include "core/lookup_input.h"
 #include "platform/x11/tesseract_recognizer.h"
 #include "support/qt_application.h"
 #include "support/text_image.h"

@@ -6,7 +6,7 @@
 #include "app/popup_view_factory.h"
 #include "app/task.h"
 #include "app/text_capture.h"
-#include "core/lookup_source.hpp"
+#include "core/lookup_source.h"
 #include "platform/executor.h"
 #include "platform/files.h"
 #include "platform/hot_keys.h"

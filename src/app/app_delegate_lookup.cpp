@@ -1,8 +1,8 @@
 #include "app/app_delegate.h"
 #include "app/wording.h"
-#include "core/graphemes.hpp"
-#include "core/lookup_input.hpp"
-#include "core/trim.hpp"
+#include "core/graphemes.h"
+#include "core/lookup_input.h"
+#include "core/trim.h"
 
 #include <set>
 

@@ -1,7 +1,7 @@
 #include "app/cleaned_text.h"
 
-#include "core/graphemes.hpp"
-#include "core/trim.hpp"
+#include "core/graphemes.h"
+#include "core/trim.h"
 
 namespace veltaro {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/site_settings.hpp"
+#include "core/site_settings.h"
 #include "platform/preferences.h"
 
 namespace veltaro {

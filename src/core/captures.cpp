@@ -1,4 +1,4 @@
-#include "core/captures.hpp"
+#include "core/captures.h"
 
 #include <cstdlib>
 #include <memory>

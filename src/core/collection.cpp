@@ -1,6 +1,6 @@
-#include "core/collection.hpp"
+#include "core/collection.h"
 
-#include "core/site_settings.hpp"
+#include "core/site_settings.h"
 
 namespace veltaro {
 

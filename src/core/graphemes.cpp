@@ -1,6 +1,6 @@
-#include "core/graphemes.hpp"
+#include "core/graphemes.h"
 
-#include "core/utf8.hpp"
+#include "core/utf8.h"
 
 #include <cstdlib>
 #include <memory>

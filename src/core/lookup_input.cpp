@@ -1,11 +1,11 @@
-#include "core/lookup_input.hpp"
+#include "core/lookup_input.h"
 
-#include "core/captures.hpp"
-#include "core/graphemes.hpp"
-#include "core/number_checks.hpp"
-#include "core/patterns.hpp"
-#include "core/reference_text.hpp"
-#include "core/utf8.hpp"
+#include "core/captures.h"
+#include "core/graphemes.h"
+#include "core/number_checks.h"
+#include "core/patterns.h"
+#include "core/reference_text.h"
+#include "core/utf8.h"
 
 #include <algorithm>
 #include <cstdint>

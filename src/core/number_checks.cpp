@@ -1,8 +1,8 @@
-#include "core/number_checks.hpp"
+#include "core/number_checks.h"
 
-#include "core/captures.hpp"
-#include "core/patterns.hpp"
-#include "core/site_settings.hpp"
+#include "core/captures.h"
+#include "core/patterns.h"
+#include "core/site_settings.h"
 
 #include <limits>
 #include <numeric>

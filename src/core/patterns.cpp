@@ -1,4 +1,4 @@
-#include "core/patterns.hpp"
+#include "core/patterns.h"
 
 #include <cstdlib>
 

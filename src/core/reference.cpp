@@ -1,6 +1,6 @@
-#include "core/reference.hpp"
+#include "core/reference.h"
 
-#include "core/site_settings.hpp"
+#include "core/site_settings.h"
 
 #include <algorithm>
 #include <string_view>

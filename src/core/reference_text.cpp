@@ -1,4 +1,4 @@
-#include "core/reference_text.hpp"
+#include "core/reference_text.h"
 
 #include <cstdlib>
 #include <unicode/normalizer2.h>

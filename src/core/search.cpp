@@ -1,4 +1,4 @@
-#include "core/search.hpp"
+#include "core/search.h"
 
 #include <utility>
 

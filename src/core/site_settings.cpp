@@ -1,4 +1,4 @@
-#include "core/site_settings.hpp"
+#include "core/site_settings.h"
 
 #include <algorithm>
 #include <mutex>

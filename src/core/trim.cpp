@@ -1,4 +1,4 @@
-#include "core/trim.hpp"
+#include "core/trim.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>

@@ -1,4 +1,4 @@
-#include "core/utf8.hpp"
+#include "core/utf8.h"
 
 #include <unicode/unistr.h>
 

@@ -1,6 +1,6 @@
 #include "ui/ready_page.h"
 
-#include "core/site_settings.hpp"
+#include "core/site_settings.h"
 #include "ui/actions_row.h"
 #include "ui/style.h"
 #include "ui/wrapping_label.h"

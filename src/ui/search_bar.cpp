@@ -1,6 +1,6 @@
 #include "ui/search_bar.h"
 
-#include "core/trim.hpp"
+#include "core/trim.h"
 #include "ui/style.h"
 #include "ui/symbols.h"
 

@@ -1,7 +1,7 @@
 #include "ui/sources_page.h"
 
 #include "app/wording.h"
-#include "core/site_settings.hpp"
+#include "core/site_settings.h"
 #include "platform/workspace.h"
 #include "ui/style.h"
 #include "ui/wrapping_label.h"

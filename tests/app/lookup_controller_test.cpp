@@ -1,6 +1,6 @@
 #include "app/popup_metrics.h"
 #include "app/wording.h"
-#include "core/lookup_input.hpp"
+#include "core/lookup_input.h"
 #include "support/controller_fixture.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "core/collection.hpp"
+#include "core/collection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/lookup_input.hpp"
+#include "core/lookup_input.h"
 
 #include <gtest/gtest.h>
 #include <string>

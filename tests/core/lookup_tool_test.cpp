@@ -1,8 +1,8 @@
-#include "core/graphemes.hpp"
-#include "lookup_options.hpp"
-#include "lookup_text.hpp"
-#include "result_format.hpp"
-#include "text_reader.hpp"
+#include "core/graphemes.h"
+#include "lookup_options.h"
+#include "lookup_text.h"
+#include "result_format.h"
+#include "text_reader.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "core/reference.hpp"
-#include "core/search.hpp"
+#include "core/reference.h"
+#include "core/search.h"
 
 #include <gtest/gtest.h>
 

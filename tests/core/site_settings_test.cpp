@@ -1,7 +1,7 @@
-#include "core/collection.hpp"
-#include "core/lookup_input.hpp"
-#include "core/reference.hpp"
-#include "core/site_settings.hpp"
+#include "core/collection.h"
+#include "core/lookup_input.h"
+#include "core/reference.h"
+#include "core/site_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/graphemes.hpp"
-#include "core/trim.hpp"
-#include "core/utf8.hpp"
+#include "core/graphemes.h"
+#include "core/trim.h"
+#include "core/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "app/wording.h"
-#include "core/site_settings.hpp"
+#include "core/site_settings.h"
 #include "ui/popup_header.h"
 #include "ui/search_bar.h"
 #include "ui/setup_page.h"

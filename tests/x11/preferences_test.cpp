@@ -1,5 +1,5 @@
 #include "app/site_preferences.h"
-#include "core/reference.hpp"
+#include "core/reference.h"
 #include "platform/x11/qt_preferences.h"
 #include "support/temporary_folder.h"
 

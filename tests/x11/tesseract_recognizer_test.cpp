@@ -1,4 +1,4 @@
-#include "core/lookup_input.hpp"
+#include "core/lookup_input.h"
 #include "platform/x11/tesseract_recognizer.h"
 #include "support/text_image.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/search.hpp"
+#include "core/search.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utf8.hpp"
+#include "core/utf8.h"
 
 #include <cstddef>
 #include <optional>

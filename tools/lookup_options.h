@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/lookup_source.hpp"
+#include "core/lookup_source.h"
 
 #include <string>
 #include <variant>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookup_text.hpp"
+#include "lookup_text.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/collection.hpp"
+#include "core/collection.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/lookup_source.hpp"
-#include "core/search.hpp"
+#include "core/lookup_source.h"
+#include "core/search.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/reference.hpp"
+#include "core/reference.h"
 
 #include <string>
 #include <variant>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/collection.hpp"
-#include "core/lookup_source.hpp"
+#include "core/collection.h"
+#include "core/lookup_source.h"
 
 #include <array>
 #include <cstdint>
