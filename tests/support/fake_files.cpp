@@ -6,19 +6,6 @@
 
 namespace veltaro::testing {
 
-TemporaryFolder::TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "veltaro-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        throw std::runtime_error("cannot create a temporary folder");
-    }
-    path_ = pattern;
-}
-
-TemporaryFolder::~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 Result<std::vector<std::filesystem::path>>
 FakeFiles::contents(const std::filesystem::path& folder) {
     std::error_code error;

@@ -1,24 +1,13 @@
 #pragma once
 
 #include "platform/files.h"
+#include "support/temporary_folder.h"
 
 #include <set>
 
 namespace veltaro::testing {
 
-// A fresh folder under the system's temporary directory, removed with everything in it.
-class TemporaryFolder {
-  public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using test::TemporaryFolder;
 
 // Files on the real file system, with a caches directory of the test's choosing and paths
 // whose removal fails.
