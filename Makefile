@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := $(shell grep -v '^\s*\#' deps/debian.txt)
 
-.PHONY: deps configure build test run bench bench-e2e fuzz sanitize install package clean
+.PHONY: deps configure build test run bench bench-e2e sanitize install package clean
 
 deps:
 	@missing=$$(dpkg-query -W -f='$${Package} $${Status}\n' $(PACKAGES) 2>/dev/null \
