@@ -7,6 +7,7 @@
 #include "ui_fixture.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <gmock/gmock.h>
 
@@ -319,6 +320,26 @@ TEST_F(PopupViewTest, BackToLookupMayReplaceThePageFromItsOwnClick) {
     settle();
     EXPECT_TRUE(std::holds_alternative<popup::Ready>(model.state()));
     EXPECT_THAT(shownLabels(*view->page()), Contains("Look up a reference"));
+}
+
+// Every lookup replaces the page: the one it replaces, with its web view, must go.
+TEST_F(PopupViewTest, ReplacedPagesAreDestroyedWithTheirWebViews) {
+    const auto lookUp = [&](int lookup) {
+        model.setState(popup::Loading{});
+        model.setState(popup::Results{{quran(std::to_string(lookup)), bukhari("1")}});
+        const QPointer<QWidget> page = view->page();
+        const QPointer<QWidget> webView = &webViews.last();
+        model.setState(popup::Ready{});
+        settle();
+        EXPECT_TRUE(page.isNull()) << "lookup " << lookup;
+        EXPECT_TRUE(webView.isNull()) << "lookup " << lookup;
+    };
+    lookUp(1);
+    const auto objects = view->findChildren<QObject*>().size();
+    for (int lookup = 2; lookup <= 5; ++lookup) {
+        lookUp(lookup);
+    }
+    EXPECT_EQ(view->findChildren<QObject*>().size(), objects);
 }
 
 TEST_F(PopupViewTest, SetupRefreshesPermissionsEverySecondWhileShown) {

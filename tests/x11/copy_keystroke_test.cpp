@@ -6,6 +6,7 @@
 #include "support/user_clipboard.h"
 
 #include <QApplication>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -96,6 +97,21 @@ TEST_P(CopyKeystrokeTest, ReleasesTheShortcutKeysStillHeldBeforeCopying) {
         test::onBackgroundThread([&] { return copyThroughPasteboard(pasteboard, keystroke); });
 
     EXPECT_EQ(copied.text, "Bukhari 1");
+}
+
+// Each copy opens its own X connection: none may stay open.
+TEST(CopyKeystroke, ClosesItsConnectionAfterEveryCopy) {
+    const auto openDescriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    };
+    X11CopyKeystroke keystroke;
+    ASSERT_TRUE(keystroke.post());
+    const auto before = openDescriptors();
+    for (int copy = 0; copy < 20; ++copy) {
+        ASSERT_TRUE(keystroke.post());
+    }
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(TextApplications, CopyKeystrokeTest, testing::ValuesIn(textApplications()),
