@@ -49,9 +49,13 @@ void printSpread(const std::string& what, std::vector<double> values) {
 }
 
 void printUsage(const std::string& what, const ProcessUsage& usage) {
+    const auto mib = [](long kib) { return static_cast<double>(kib) / 1024.0; };
     std::printf("%-48s %.1f MiB resident in %d processes, %d descriptors\n", what.c_str(),
-                static_cast<double>(usage.residentKiB) / 1024.0, usage.processes,
-                usage.descriptors);
+                mib(usage.residentKiB), usage.processes, usage.descriptors);
+    std::printf("%-48s veltaro %.1f MiB proportional (%.1f private dirty), web engine "
+                "processes %.1f MiB proportional\n",
+                "", mib(usage.ownProportionalKiB), mib(usage.ownPrivateDirtyKiB),
+                mib(usage.childrenProportionalKiB));
 }
 
 class Run {
@@ -161,38 +165,41 @@ void endurance(int lookups) {
     const auto entry = desktop.gtkEntry("Quran 2:255", 0, 11);
     const auto citation = desktop.citationWindow("Quran 2:255", citationSpot);
 
-    // Warm: the popup, the page preview and the recognizer exist from here on.
-    run.pointAt(entry);
-    run.pressUntilMapped();
-    run.resultShown();
-    run.closePopup();
+    // One lookup through the selection, the screen or the typed query; whether it showed
+    // the result page.
+    const auto lookUp = [&](int path) {
+        switch (path % 3) {
+        case 0:
+            run.pointAt(entry);
+            return run.pressUntilMapped() && run.resultShown();
+        case 1:
+            run.pointAt(citation);
+            return run.pressUntilMapped() && run.resultShown();
+        default:
+            desktop.moveTo(400, 300);
+            desktop.startVeltaro()->waitForExit(UserDesktop::timeout);
+            if (!desktop.waitForElement("Look up a reference")) {
+                return false;
+            }
+            desktop.xdotool({"type", "--delay", "2", "Bukhari 1"});
+            desktop.keys("Return");
+            return run.resultShown();
+        }
+    };
+
+    // Warm every path once: the popup, the page preview and the recognizer with its
+    // language models are made on first use and stay.
+    for (int path = 0; path < 3; ++path) {
+        lookUp(path);
+        run.closePopup();
+    }
     const ProcessUsage before = run.usage();
 
     int failed = 0;
     int clipboardLost = 0;
     const auto start = Clock::now();
     for (int i = 0; i < lookups; ++i) {
-        bool shown = false;
-        switch (i % 3) {
-        case 0:
-            run.pointAt(entry);
-            shown = run.pressUntilMapped() && run.resultShown();
-            break;
-        case 1:
-            run.pointAt(citation);
-            shown = run.pressUntilMapped() && run.resultShown();
-            break;
-        default:
-            desktop.moveTo(400, 300);
-            desktop.startVeltaro()->waitForExit(UserDesktop::timeout);
-            shown = desktop.waitForElement("Look up a reference").has_value();
-            if (shown) {
-                desktop.xdotool({"type", "--delay", "2", "Bukhari 1"});
-                desktop.keys("Return");
-                shown = run.resultShown();
-            }
-            break;
-        }
+        const bool shown = lookUp(i);
         failed += shown ? 0 : 1;
         run.closePopup();
         clipboardLost += desktop.clipboardContents() == saved ? 0 : 1;

@@ -37,14 +37,19 @@ std::map<pid_t, pid_t> parents() {
     return result;
 }
 
-long residentKiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
+// A "Name:   123 kB" field of a /proc file, or 0.
+long kibField(const std::string& file, const std::string& name) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(name, 0) == 0) {
+            return std::stol(line.substr(name.size()));
         }
     }
     return 0;
+}
+
+std::string procFile(pid_t pid, const char* name) {
+    return "/proc/" + std::to_string(pid) + "/" + name;
 }
 
 } // namespace
@@ -61,8 +66,13 @@ ProcessUsage processUsage(pid_t pid) {
     }
     ProcessUsage usage;
     for (const pid_t member : tree) {
-        usage.residentKiB += residentKiB(member);
+        usage.residentKiB += kibField(procFile(member, "status"), "VmRSS:");
+        if (member != pid) {
+            usage.childrenProportionalKiB += kibField(procFile(member, "smaps_rollup"), "Pss:");
+        }
     }
+    usage.ownProportionalKiB = kibField(procFile(pid, "smaps_rollup"), "Pss:");
+    usage.ownPrivateDirtyKiB = kibField(procFile(pid, "smaps_rollup"), "Private_Dirty:");
     usage.processes = static_cast<int>(tree.size());
     std::error_code ignored;
     for (auto it = fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ignored);
