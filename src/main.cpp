@@ -35,14 +35,8 @@
 using namespace veltaro;
 
 int main(int argc, char** argv) {
-    prepareForWebEngine();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Veltaro");
-    QApplication::setApplicationVersion(VELTARO_VERSION);
-    QApplication::setDesktopFileName("org.veltaro.Veltaro");
-    // A tray utility: closing the popup never ends it.
-    QApplication::setQuitOnLastWindowClosed(false);
-
+    // A later start only asks the running one to reopen its popup: it does so before the
+    // costly application and web engine set-up.
     SingleInstance instance;
     switch (instance.claim()) {
     case SingleInstance::Claim::running:
@@ -54,6 +48,14 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
+
+    prepareForWebEngine();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Veltaro");
+    QApplication::setApplicationVersion(VELTARO_VERSION);
+    QApplication::setDesktopFileName("org.veltaro.Veltaro");
+    // A tray utility: closing the popup never ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     QtPreferences preferences;
     applySitePreferences(preferences);

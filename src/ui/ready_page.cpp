@@ -21,7 +21,7 @@ QPushButton* exampleButton(const std::string& example, PageContext& context, QWi
     const QColor fill = withOpacity(text, 0.06);
     // A capsule: the radius is half the height of one caption line with its padding.
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none;"
-                                         " border-radius: 11px; padding: 5px 8px; }"
+                                         " border-radius: 10px; padding: 3px 8px; }"
                                          "QPushButton:hover { background: %3; }"
                                          "QPushButton:pressed { background: %4; }")
                               .arg(cssColor(text), cssColor(fill),
@@ -35,6 +35,15 @@ QPushButton* exampleButton(const std::string& example, PageContext& context, QWi
     return button;
 }
 
+// The sans fonts of Linux desktops space their lines wider than this page's fixed height
+// allows; its text lines come closer together instead.
+void setTightLines(QLabel& label) {
+    const QString text = label.text();
+    label.setTextFormat(Qt::RichText);
+    label.setText(QStringLiteral("<p style='line-height:82%'>") + text.toHtmlEscaped() +
+                  QStringLiteral("</p>"));
+}
+
 } // namespace
 
 ReadyPage::ReadyPage(PageContext& context, QWidget* parent) : PopupPage(parent) {
@@ -46,13 +55,15 @@ ReadyPage::ReadyPage(PageContext& context, QWidget* parent) : PopupPage(parent) 
     intro->setSpacing(5);
     auto* heading = new QLabel(QStringLiteral("Look up a reference"), this);
     heading->setFont(styledFont(TextStyle::title3, QFont::DemiBold));
+    setTightLines(*heading);
     intro->addWidget(heading);
     const auto sites = currentSites();
-    auto* hint = new WrappingLabel(
+    const QString hintText =
         QStringLiteral("Enter a Quran or hadith reference above, or try an example. It opens on ") +
-            qtText(sites->quran.displayName) + QStringLiteral(" or ") +
-            qtText(sites->hadith.displayName) + QStringLiteral("."),
-        this);
+        qtText(sites->quran.displayName) + QStringLiteral(" or ") +
+        qtText(sites->hadith.displayName) + QStringLiteral(".");
+    auto* hint = new WrappingLabel(hintText, this);
+    setTightLines(*hint);
     hint->setFont(styledFont(TextStyle::body));
     setForeground(*hint, secondaryColor(*this));
     intro->addWidget(hint);

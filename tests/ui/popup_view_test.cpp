@@ -97,6 +97,14 @@ TEST_F(PopupViewTest, ReadyPageShowsHeadingHintAndExamples) {
     EXPECT_EQ(buttons[1], "Bukhari 1");
 }
 
+// The panel's height for the ready state leaves the page its whole bottom padding.
+TEST_F(PopupViewTest, ReadyPageFitsItsPanelHeight) {
+    view->resize(470, 246);
+    settle();
+    PopupPage& page = *view->page();
+    EXPECT_LE(page.heightForWidth(page.width()), page.parentWidget()->height());
+}
+
 TEST_F(PopupViewTest, ExampleReplacesTheQueryThenSearches) {
     model.setQuery("Muslim 8");
     shownButton(*view->page(), "Bukhari 1")->click();

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -112,12 +113,15 @@ inline QAbstractButton* shownButton(const QWidget& root, const std::string& titl
     return nullptr;
 }
 
-// Texts of the labels of `root` that are on screen.
+// Texts of the labels of `root` that are on screen, as read: without the markup of rich text.
 inline std::vector<std::string> shownLabels(const QWidget& root) {
     std::vector<std::string> texts;
     for (auto* label : root.findChildren<QLabel*>()) {
         if (label->isVisible() && !label->text().isEmpty()) {
-            texts.push_back(label->text().toStdString());
+            const QString text = label->textFormat() == Qt::RichText
+                                     ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                     : label->text();
+            texts.push_back(text.toStdString());
         }
     }
     return texts;

@@ -17,16 +17,25 @@ using namespace std::chrono_literals;
 
 class SingleInstanceStarts : public testing::Test {
   protected:
-    std::unique_ptr<ChildProcess> start() {
-        ChildProcess::Options options;
-        options.captureOutput = true;
-        return std::make_unique<ChildProcess>(
-            std::vector<std::string>{test::helperPath("single_instance_helper"),
-                                     folder_.path().string()},
-            options);
+    std::unique_ptr<ChildProcess> start() { return startHelper({folder_.path().string()}, {}); }
+
+    // A start in the user's runtime folder, here the test's folder.
+    std::unique_ptr<ChildProcess> startInRuntimeFolder() {
+        return startHelper({}, {{"XDG_RUNTIME_DIR", folder_.path().string()}});
     }
 
     test::TemporaryFolder folder_;
+
+  private:
+    static std::unique_ptr<ChildProcess>
+    startHelper(std::vector<std::string> arguments,
+                std::vector<std::pair<std::string, std::string>> environment) {
+        ChildProcess::Options options;
+        options.captureOutput = true;
+        options.environment = std::move(environment);
+        arguments.insert(arguments.begin(), test::helperPath("single_instance_helper"));
+        return std::make_unique<ChildProcess>(arguments, options);
+    }
 };
 
 TEST_F(SingleInstanceStarts, ALaterStartSignalsTheRunningInstanceAndExits) {
@@ -38,6 +47,16 @@ TEST_F(SingleInstanceStarts, ALaterStartSignalsTheRunningInstanceAndExits) {
         EXPECT_EQ(second->waitForExit(10s), 0);
         EXPECT_EQ(first->readLine(10s), "reopen");
     }
+}
+
+// Starts claim before any Qt application exists, so the runtime folder is found without one.
+TEST_F(SingleInstanceStarts, TheDefaultFolderIsTheRuntimeFolder) {
+    auto first = startInRuntimeFolder();
+    ASSERT_EQ(first->readLine(10s), "running");
+    EXPECT_TRUE(std::filesystem::exists(folder_.path() / "org.veltaro.Veltaro.lock"));
+    auto second = startInRuntimeFolder();
+    EXPECT_EQ(second->readLine(10s), "signalled");
+    EXPECT_EQ(first->readLine(10s), "reopen");
 }
 
 TEST_F(SingleInstanceStarts, TheNextStartAfterACrashRuns) {

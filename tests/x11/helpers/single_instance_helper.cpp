@@ -1,14 +1,15 @@
-// A stand-in for a Veltaro start: claims the instance in the folder given as the argument,
-// then prints "signalled", "no answer", or "running" followed by one "reopen" line per
-// later start.
+// A stand-in for a Veltaro start: claims the instance in the folder given as the argument
+// (the default folder for no argument), then prints "signalled", "no answer", or "running" followed
+// by one "reopen" line per later start.
 #include "platform/x11/single_instance.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    veltaro::SingleInstance instance(QString::fromLocal8Bit(argv[1]));
+    // Claims before the application exists, as Veltaro does.
+    veltaro::SingleInstance instance(argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                              : veltaro::SingleInstance::defaultFolder());
     switch (instance.claim()) {
     case veltaro::SingleInstance::Claim::signalled:
         std::puts("signalled");
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     case veltaro::SingleInstance::Claim::running:
         break;
     }
+    QCoreApplication app(argc, argv);
     if (!instance.listen([] {
             std::puts("reopen");
             std::fflush(stdout);
