@@ -32,14 +32,15 @@ class PageServer {
                        QStringLiteral("--directory"), folder_.path()});
         const QRegularExpression serving(QStringLiteral("port (\\d+)"));
         QString output;
-        QTest::qWaitFor(
+        // A server that never tells its port leaves port() 0, which the test checks.
+        static_cast<void>(QTest::qWaitFor(
             [&] {
                 output += QString::fromUtf8(server_.readAllStandardOutput());
                 const auto match = serving.match(output);
                 port_ = match.hasMatch() ? match.captured(1).toInt() : 0;
                 return port_ != 0 || server_.state() == QProcess::NotRunning;
             },
-            10000);
+            10000));
     }
     ~PageServer() {
         server_.kill();
