@@ -2,7 +2,7 @@
 // the band from a private Xvfb, with and without a compositor. Run with --benchmark_repetitions=N
 // for the median and spread.
 
-#include "platform/x11/tesseract_recognizer.h"
+#include "platform/common/tesseract_recognizer.h"
 #include "platform/x11/x11_screen_capture.h"
 #include "support/compositor.h"
 #include "support/qt_application.h"

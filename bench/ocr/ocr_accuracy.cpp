@@ -4,7 +4,7 @@
 // compared with those of the drawn text. Prints the lines read wrongly, then the shares.
 
 #include "core/lookup_input.h"
-#include "platform/x11/tesseract_recognizer.h"
+#include "platform/common/tesseract_recognizer.h"
 #include "support/qt_application.h"
 #include "support/text_image.h"
 

@@ -5,6 +5,7 @@
 #include "platform/screens.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace veltaro {
@@ -14,6 +15,14 @@ struct Image {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
+};
+
+// Takes this application's windows off the screen for a grab and puts them back. Both run
+// on the capture thread and return once the request is done (hide: the windows unmapped),
+// so the application hops to its main thread itself.
+struct OwnWindowsHider {
+    std::function<void()> hide;
+    std::function<void()> show;
 };
 
 // Still images of the displays, without any window of this application in them.

@@ -1,6 +1,6 @@
 #include "ui/popup_panel.h"
 
-#include "platform/x11/coordinates.h"
+#include "platform/common/coordinates.h"
 
 #include <QGuiApplication>
 #include <QOpenGLWidget>

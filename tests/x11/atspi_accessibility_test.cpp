@@ -1,4 +1,4 @@
-#include "platform/x11/atspi_accessibility.h"
+#include "platform/common/atspi_accessibility.h"
 #include "support/child_process.h"
 #include "support/paths.h"
 #include "support/qt_application.h"

@@ -1,4 +1,4 @@
-#include "platform/x11/coordinates.h"
+#include "platform/common/coordinates.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

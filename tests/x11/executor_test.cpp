@@ -1,5 +1,5 @@
-#include "platform/x11/qt_executor.h"
-#include "platform/x11/steady_clock.h"
+#include "platform/common/qt_executor.h"
+#include "platform/common/steady_clock.h"
 #include "support/qt_application.h"
 
 #include <cmath>

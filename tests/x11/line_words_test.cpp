@@ -1,4 +1,4 @@
-#include "platform/x11/line_words.h"
+#include "platform/common/line_words.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,6 +1,6 @@
 #include "app/site_preferences.h"
 #include "core/reference.h"
-#include "platform/x11/qt_preferences.h"
+#include "platform/common/qt_preferences.h"
 #include "support/temporary_folder.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/x11/recognition_image.h"
+#include "platform/common/recognition_image.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,6 +1,6 @@
 #include "core/lookup_input.h"
-#include "platform/x11/qt_screens.h"
-#include "platform/x11/tesseract_recognizer.h"
+#include "platform/common/qt_screens.h"
+#include "platform/common/tesseract_recognizer.h"
 #include "platform/x11/x11_screen_capture.h"
 #include "support/child_process.h"
 #include "support/compositor.h"

@@ -1,4 +1,4 @@
-#include "platform/x11/qt_screens.h"
+#include "platform/common/qt_screens.h"
 #include "support/child_process.h"
 #include "support/qt_application.h"
 

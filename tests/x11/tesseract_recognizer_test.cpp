@@ -1,5 +1,5 @@
 #include "core/lookup_input.h"
-#include "platform/x11/tesseract_recognizer.h"
+#include "platform/common/tesseract_recognizer.h"
 #include "support/text_image.h"
 
 #include <filesystem>

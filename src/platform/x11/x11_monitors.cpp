@@ -1,6 +1,6 @@
 #include "platform/x11/x11_monitors.h"
 
-#include "platform/x11/display_id.h"
+#include "platform/common/display_id.h"
 
 #include <cstdlib>
 #include <memory>

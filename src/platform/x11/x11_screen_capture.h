@@ -2,19 +2,10 @@
 
 #include "platform/screen_capture.h"
 
-#include <functional>
 #include <mutex>
 #include <xcb/xcb.h>
 
 namespace veltaro {
-
-// Takes this application's windows off the screen for a grab and puts them back. Both run
-// on the capture thread and return once the request is done (hide: the windows unmapped),
-// so the application hops to its main thread itself.
-struct OwnWindowsHider {
-    std::function<void()> hide;
-    std::function<void()> show;
-};
 
 // Grabs of the root window on a connection of its own, so it is safe off the main thread;
 // calls are serialised. Displays are the RandR monitors, named as QtScreens names them.

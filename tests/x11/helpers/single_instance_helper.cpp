@@ -1,7 +1,7 @@
 // A stand-in for a Veltaro start: claims the instance in the folder given as the argument
 // (the default folder for no argument), then prints "signalled", "no answer", or "running" followed
 // by one "reopen" line per later start.
-#include "platform/x11/single_instance.h"
+#include "platform/common/single_instance.h"
 
 #include <QCoreApplication>
 #include <cstdio>

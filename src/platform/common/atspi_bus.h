@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/result.h"
-#include "platform/x11/glib_handle.h"
+#include "platform/common/glib_handle.h"
 
 #include <chrono>
 #include <memory>

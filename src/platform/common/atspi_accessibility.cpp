@@ -1,6 +1,6 @@
-#include "platform/x11/atspi_accessibility.h"
+#include "platform/common/atspi_accessibility.h"
 
-#include "platform/x11/atspi_search.h"
+#include "platform/common/atspi_search.h"
 
 #include <algorithm>
 #include <cmath>

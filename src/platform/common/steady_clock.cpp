@@ -1,4 +1,4 @@
-#include "platform/x11/steady_clock.h"
+#include "platform/common/steady_clock.h"
 
 #include <chrono>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "platform/x11/qt_preferences.h"
+#include "platform/common/qt_preferences.h"
 
 namespace veltaro {
 

@@ -1,4 +1,4 @@
-#include "platform/x11/atspi_search.h"
+#include "platform/common/atspi_search.h"
 
 #include <deque>
 

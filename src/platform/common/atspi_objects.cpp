@@ -1,4 +1,4 @@
-#include "platform/x11/atspi_objects.h"
+#include "platform/common/atspi_objects.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/accessibility.h"
-#include "platform/x11/atspi_element.h"
+#include "platform/common/atspi_element.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,7 +1,7 @@
-#include "platform/x11/qt_screens.h"
+#include "platform/common/qt_screens.h"
 
-#include "platform/x11/coordinates.h"
-#include "platform/x11/display_id.h"
+#include "platform/common/coordinates.h"
+#include "platform/common/display_id.h"
 
 #include <QCursor>
 #include <QGuiApplication>

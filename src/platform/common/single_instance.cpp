@@ -1,4 +1,4 @@
-#include "platform/x11/single_instance.h"
+#include "platform/common/single_instance.h"
 
 #include <QDeadlineTimer>
 #include <QLocalSocket>

@@ -2,8 +2,8 @@
 
 #include "platform/process.h"
 #include "platform/result.h"
-#include "platform/x11/atspi_bus.h"
-#include "platform/x11/atspi_element.h"
+#include "platform/common/atspi_bus.h"
+#include "platform/common/atspi_element.h"
 
 #include <atspi/atspi-constants.h>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/x11/atspi_objects.h"
+#include "platform/common/atspi_objects.h"
 
 #include <cstdint>
 #include <vector>

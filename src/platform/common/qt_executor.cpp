@@ -1,4 +1,4 @@
-#include "platform/x11/qt_executor.h"
+#include "platform/common/qt_executor.h"
 
 #include <QCoreApplication>
 

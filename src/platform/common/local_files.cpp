@@ -1,4 +1,4 @@
-#include "platform/x11/local_files.h"
+#include "platform/common/local_files.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "platform/x11/atspi_bus.h"
+#include "platform/common/atspi_bus.h"
 
 #include <algorithm>
 #include <atspi/atspi-constants.h>

@@ -1,7 +1,7 @@
-#include "platform/x11/tesseract_recognizer.h"
+#include "platform/common/tesseract_recognizer.h"
 
-#include "platform/x11/line_words.h"
-#include "platform/x11/recognition_image.h"
+#include "platform/common/line_words.h"
+#include "platform/common/recognition_image.h"
 
 #include <algorithm>
 #include <cstdlib>
