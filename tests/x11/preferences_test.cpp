@@ -110,16 +110,34 @@ TEST_F(QtPreferencesInAConfigHome, SiteAddressesAreTakenOnlyWhenTheyAreHttpOrHtt
         {"https://mirror.example/?q=1", "https://quran.com"},
         {"https://mirror .example", "https://quran.com"},
         {"", "https://quran.com"},
+        {"http://[::1", "https://quran.com"},
+        {"http://e%0d%0aX:y", "https://quran.com"},
+        {"https://mirror.example\\quran", "https://quran.com"},
     };
     QtPreferences preferences(file_);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         preferences.setString("quranSite", c.value);
-        const SiteSettings sites = sitesFromPreferences(preferences);
-        EXPECT_EQ(sites.quran.baseUrl, c.expected);
-        EXPECT_EQ(sites.quran.displayName, "Quran.com");
-        EXPECT_EQ(sites.hadith, defaultSites().hadith);
+        const SiteChoice choice = sitesFromPreferences(preferences);
+        EXPECT_EQ(choice.sites.quran.baseUrl, c.expected);
+        EXPECT_EQ(choice.sites.quran.displayName, "Quran.com");
+        EXPECT_EQ(choice.sites.hadith, defaultSites().hadith);
+        EXPECT_EQ(choice.ignored.size(), c.value == std::string_view(c.expected) ? 0u : 1u);
     }
+}
+
+TEST_F(QtPreferencesInAConfigHome, AnIgnoredSiteIsReportedWithItsReasonOnOneLine) {
+    write("[General]\nhadithSite=\"http://e\\r\\nX:y\"\nquranSite=http://[::1\n");
+    QtPreferences preferences(file_);
+    testing::internal::CaptureStderr();
+    applySitePreferences(preferences);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(*currentSites(), defaultSites());
+    EXPECT_EQ(said, "veltaro: the quranSite preference \"http://[::1\" is ignored: it has an IPv6 "
+                    "address without its closing bracket; links go to https://quran.com\n"
+                    "veltaro: the hadithSite preference \"http://e\\x0D\\x0AX:y\" is ignored: it "
+                    "has a character in its host that no host name has; links go to "
+                    "https://sunnah.com\n");
 }
 
 TEST_F(QtPreferencesInAConfigHome, AppliedSitesBuildTheReferencesAddresses) {
