@@ -1,6 +1,9 @@
 // Launching Veltaro: when the popup opens by itself, and a second start while it runs.
 #include "support/end_to_end.h"
 
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace veltaro::test {
 namespace {
 
@@ -42,6 +45,17 @@ TEST_F(Launch, ASecondStartWhileItRunsOpensThePopupAndExits) {
     ASSERT_TRUE(waitForPopup(true));
     EXPECT_LE(x_.box(*popupWindow())->distanceTo(700, 500), 40);
     EXPECT_TRUE(veltaro_->running());
+}
+
+TEST_F(Launch, AFifoAtThePreferencesPathStartsWithTheDefaultsAndStaysAFifo) {
+    const std::filesystem::path path = preferencesPath();
+    std::filesystem::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    launch();
+    // The first launch of the defaults: the popup opens by itself.
+    EXPECT_TRUE(waitForElement(readyHeading));
+    quit();
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 
 } // namespace

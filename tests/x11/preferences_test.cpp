@@ -4,14 +4,21 @@
 #include "support/temporary_folder.h"
 
 #include <QFile>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace veltaro {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 std::string contentsOf(const fs::path& file) {
     std::ifstream in(file);
@@ -84,6 +91,43 @@ TEST_F(QtPreferencesInAConfigHome, AWriteKeepsTheKeysItDoesNotKnow) {
     EXPECT_EQ(relaunched.string("quranSite"), "http://localhost:8080");
     EXPECT_EQ(relaunched.string("Other/size"), "3");
     EXPECT_TRUE(relaunched.boolean("hasOpened"));
+}
+
+TEST_F(QtPreferencesInAConfigHome, AnythingButARegularFileIsLeftAloneAndDefaultsApply) {
+    const fs::path path = folder_.path() / "prefs.conf";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"fifo", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"folder", [&] { fs::create_directory(path); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        make();
+        const auto type = fs::status(path).type();
+        testing::internal::CaptureStderr();
+        // Built on a thread of its own, so that a start that hangs fails the test instead.
+        std::promise<std::unique_ptr<QtPreferences>> made;
+        std::thread building([&] { made.set_value(std::make_unique<QtPreferences>(file_)); });
+        auto built = made.get_future();
+        const bool returned = built.wait_for(5s) == std::future_status::ready;
+        if (!returned) {
+            // A writer that comes and goes lets the blocked open return.
+            close(open(path.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        building.join();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(returned);
+        auto preferences = built.get();
+        EXPECT_EQ(said, "veltaro: the preferences path " + path.string() +
+                            " is not a regular file: it is left alone, and Veltaro runs with the "
+                            "default preferences until it quits\n");
+        EXPECT_FALSE(preferences->boolean("hasOpened"));
+        preferences->setBool("hasOpened", true);
+        preferences->setString("globalShortcut", "controlShift");
+        EXPECT_TRUE(preferences->boolean("hasOpened"));
+        EXPECT_EQ(preferences->string("globalShortcut"), "controlShift");
+        EXPECT_EQ(fs::symlink_status(path).type(), type);
+        fs::remove(path);
+    }
 }
 
 TEST(QtPreferences, LivesUnderTheXdgConfigHome) {
