@@ -1,6 +1,8 @@
 // Launching Veltaro: when the popup opens by itself, and a second start while it runs.
 #include "support/end_to_end.h"
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -45,6 +47,16 @@ TEST_F(Launch, ASecondStartWhileItRunsOpensThePopupAndExits) {
     ASSERT_TRUE(waitForPopup(true));
     EXPECT_LE(x_.box(*popupWindow())->distanceTo(700, 500), 40);
     EXPECT_TRUE(veltaro_->running());
+}
+
+TEST_F(Launch, TheEndOfTheSessionLeavesNoLockOrSocketBehind) {
+    const auto instance = std::filesystem::path(getenv("XDG_RUNTIME_DIR")) / "org.veltaro.Veltaro";
+    launch();
+    ASSERT_TRUE(std::filesystem::exists(instance / "instance.socket"));
+    ASSERT_TRUE(std::filesystem::exists(instance / "instance.lock"));
+    kill(veltaroPid(), SIGTERM);
+    EXPECT_EQ(veltaro_->waitForExit(timeout), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(instance));
 }
 
 TEST_F(Launch, AFifoAtThePreferencesPathStartsWithTheDefaultsAndStaysAFifo) {
