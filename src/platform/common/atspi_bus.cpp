@@ -1,19 +1,10 @@
 #include "platform/common/atspi_bus.h"
 
-#include <algorithm>
 #include <atspi/atspi-constants.h>
-#include <climits>
 #include <cstdlib>
 
 namespace veltaro {
 namespace {
-
-int millisecondsUntil(Deadline deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          deadline - std::chrono::steady_clock::now())
-                          .count();
-    return static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
-}
 
 PlatformError timedOut(const std::string& what) {
     return {"no time left for " + what};
