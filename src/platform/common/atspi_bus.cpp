@@ -15,8 +15,9 @@ Result<std::string> accessibilityBusAddress(Deadline deadline) {
     if (!session)
         return session.error();
     // Auto-start is allowed here: the session bus starts the accessibility bus on demand.
-    auto reply = callMethod(session.value().get(), G_DBUS_CALL_FLAGS_NONE, "org.a11y.Bus",
-                        "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr, "(s)", deadline);
+    auto reply =
+        callMethod(session.value().get(), G_DBUS_CALL_FLAGS_NONE, "org.a11y.Bus", "/org/a11y/bus",
+                   "org.a11y.Bus", "GetAddress", nullptr, "(s)", deadline);
     g_dbus_connection_close_sync(session.value().get(), nullptr, nullptr);
     if (!reply)
         return PlatformError{"no accessibility bus: " + reply.error().message};
@@ -37,8 +38,9 @@ Result<std::shared_ptr<const AtspiBus>> AtspiBus::connect(const std::optional<st
         return connection.error();
     GDBusConnection* raw = connection.value().get();
     const auto busDaemon = [&](const char* method, GVariant* parameters, const char* replyType) {
-        return callMethod(raw, G_DBUS_CALL_FLAGS_NONE, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                      "org.freedesktop.DBus", method, parameters, replyType, deadline);
+        return callMethod(raw, G_DBUS_CALL_FLAGS_NONE, "org.freedesktop.DBus",
+                          "/org/freedesktop/DBus", "org.freedesktop.DBus", method, parameters,
+                          replyType, deadline);
     };
     // The registry, which owns the desktop's root, may be started on demand.
     auto owner =
@@ -56,8 +58,8 @@ Result<std::shared_ptr<const AtspiBus>> AtspiBus::connect(const std::optional<st
 Result<VariantPtr> AtspiBus::call(const std::string& name, const std::string& path,
                                   const char* interface, const char* method, GVariant* parameters,
                                   const char* replyType, Deadline deadline) const {
-    return callMethod(connection_.get(), G_DBUS_CALL_FLAGS_NO_AUTO_START, name, path, interface, method,
-                  parameters, replyType, deadline);
+    return callMethod(connection_.get(), G_DBUS_CALL_FLAGS_NO_AUTO_START, name, path, interface,
+                      method, parameters, replyType, deadline);
 }
 
 Result<VariantPtr> AtspiBus::property(const std::string& name, const std::string& path,

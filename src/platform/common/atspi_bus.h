@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/result.h"
 #include "platform/common/deadline.h"
 #include "platform/common/glib_handle.h"
+#include "platform/result.h"
 
 #include <memory>
 #include <optional>

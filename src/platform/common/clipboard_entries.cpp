@@ -1,12 +1,18 @@
 #include "platform/common/clipboard_entries.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace veltaro {
 
 namespace {
 
 constexpr const char* latin1TextType = "STRING";
+
+constexpr std::array<std::string_view, 8> metaTypes = {
+    "TARGETS", "MULTIPLE",         "TIMESTAMP",       "SAVE_TARGETS",
+    "DELETE",  "INSERT_SELECTION", "INSERT_PROPERTY", "INCR"};
 
 std::string latin1ToUtf8(const Bytes& latin1) {
     std::string text;
@@ -26,13 +32,16 @@ std::string latin1ToUtf8(const Bytes& latin1) {
 const std::vector<std::string> plainTextTypes = {"UTF8_STRING", "text/plain;charset=utf-8",
                                                  "text/plain", latin1TextType};
 
+bool isSelectionMetaType(const std::string& type) {
+    return std::find(metaTypes.begin(), metaTypes.end(), type) != metaTypes.end();
+}
+
 std::optional<std::string> plainTextOf(const std::vector<PasteboardEntry>& entries) {
     for (const std::string& type : plainTextTypes) {
         for (const auto& entry : entries) {
             if (entry.type == type && entry.data) {
-                return type == latin1TextType
-                           ? latin1ToUtf8(*entry.data)
-                           : std::string(entry.data->begin(), entry.data->end());
+                return type == latin1TextType ? latin1ToUtf8(*entry.data)
+                                              : std::string(entry.data->begin(), entry.data->end());
             }
         }
     }

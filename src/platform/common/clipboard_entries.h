@@ -12,6 +12,10 @@ namespace veltaro {
 // preference: UTF-8 first ("text/plain" is UTF-8 in practice), then Latin-1 ("STRING").
 extern const std::vector<std::string> plainTextTypes;
 
+// Whether a type is about the selection rather than data of it, or asks the owner to act
+// (TARGETS, SAVE_TARGETS, ...): nothing to save.
+bool isSelectionMetaType(const std::string& type);
+
 // The text of the first plain-text type in the entries that has data, as UTF-8.
 std::optional<std::string> plainTextOf(const std::vector<PasteboardEntry>& entries);
 

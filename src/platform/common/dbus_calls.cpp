@@ -58,9 +58,9 @@ Result<ObjectPtr<GDBusConnection>> connectToBus(const std::string& address, Dead
 }
 
 Result<VariantPtr> callMethod(GDBusConnection* connection, GDBusCallFlags flags,
-                          const std::string& name, const std::string& path, const char* interface,
-                          const char* method, GVariant* parameters, const char* replyType,
-                          Deadline deadline) {
+                              const std::string& name, const std::string& path,
+                              const char* interface, const char* method, GVariant* parameters,
+                              const char* replyType, Deadline deadline) {
     const int milliseconds = millisecondsUntil(deadline);
     if (milliseconds == 0) {
         if (parameters != nullptr)

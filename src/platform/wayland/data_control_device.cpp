@@ -2,7 +2,6 @@
 
 #include "platform/wayland/pipe_reading.h"
 #include "platform/wayland/unique_fd.h"
-
 #include "wlr_data_control_unstable_v1.h"
 
 #include <algorithm>
@@ -141,8 +140,8 @@ struct DataControlDevice::Connection {
 
 namespace {
 
-void onRegistryGlobal(void* data, wl_registry* registry, std::uint32_t name,
-                      const char* interface, std::uint32_t version) {
+void onRegistryGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                      std::uint32_t version) {
     auto& connection = *static_cast<DataControlDevice::Connection*>(data);
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && connection.seat == nullptr) {
         connection.seat =
@@ -172,13 +171,13 @@ void onDataOffer(void* data, zwlr_data_control_device_v1*, zwlr_data_control_off
 
 void onSelection(void* data, zwlr_data_control_device_v1*, zwlr_data_control_offer_v1* proxy) {
     static_cast<DataControlDevice::Connection*>(data)->selectionChanged(SelectionKind::clipboard,
-                                                                         proxy);
+                                                                        proxy);
 }
 
 void onPrimarySelection(void* data, zwlr_data_control_device_v1*,
                         zwlr_data_control_offer_v1* proxy) {
     static_cast<DataControlDevice::Connection*>(data)->selectionChanged(SelectionKind::primary,
-                                                                         proxy);
+                                                                        proxy);
 }
 
 // The seat went away: the selections are no longer known.
@@ -281,8 +280,8 @@ void DataControlDevice::Connection::send(Source& source, const char* type, int f
         return;
     }
     ::fcntl(reader.get(), F_SETFL, ::fcntl(reader.get(), F_GETFL) | O_NONBLOCK);
-    transfers.push_back({std::move(reader), source.entries, &*entry->data, 0,
-                         std::chrono::steady_clock::now()});
+    transfers.push_back(
+        {std::move(reader), source.entries, &*entry->data, 0, std::chrono::steady_clock::now()});
 }
 
 void DataControlDevice::Connection::cancel(Source& source) {
@@ -385,10 +384,9 @@ std::unique_ptr<DataControlDevice> DataControlDevice::connect() {
         connection->manager == nullptr) {
         return nullptr;
     }
-    connection->device = zwlr_data_control_manager_v1_get_data_device(connection->manager,
-                                                                      connection->seat);
-    zwlr_data_control_device_v1_add_listener(connection->device, &deviceListener,
-                                             connection.get());
+    connection->device =
+        zwlr_data_control_manager_v1_get_data_device(connection->manager, connection->seat);
+    zwlr_data_control_device_v1_add_listener(connection->device, &deviceListener, connection.get());
     // The compositor announces both selections at once: known before the first call.
     if (wl_display_roundtrip(connection->display) < 0) {
         return nullptr;
@@ -417,7 +415,7 @@ bool DataControlDevice::offersPrimary() const {
 }
 
 std::optional<DataControlDevice::Contents> DataControlDevice::contents(SelectionKind kind,
-                                                                      Deadline deadline) {
+                                                                       Deadline deadline) {
     auto answer = std::make_shared<Pending<Contents>>();
     Connection* connection = connection_.get();
     if (!connection->post([connection, answer, kind] {
@@ -447,10 +445,10 @@ std::optional<Bytes> DataControlDevice::read(SelectionKind kind, std::int64_t ch
     Connection* connection = connection_.get();
     if (!connection->post([connection, asked, writeEnd, kind, change, type] {
             const Connection::Held& selection = connection->held[slot(kind)];
-            const bool current = selection.offer && selection.change == change &&
-                                 std::find(selection.offer->types.begin(),
-                                           selection.offer->types.end(),
-                                           type) != selection.offer->types.end();
+            const bool current =
+                selection.offer && selection.change == change &&
+                std::find(selection.offer->types.begin(), selection.offer->types.end(), type) !=
+                    selection.offer->types.end();
             if (current) {
                 zwlr_data_control_offer_v1_receive(selection.offer->proxy, type.c_str(),
                                                    writeEnd->get());
@@ -485,8 +483,8 @@ bool DataControlDevice::set(SelectionKind kind,
             zwlr_data_control_source_v1* proxy = nullptr;
             if (served) {
                 proxy = zwlr_data_control_manager_v1_create_data_source(connection->manager);
-                auto source =
-                    std::make_unique<Connection::Source>(Connection::Source{proxy, served, connection});
+                auto source = std::make_unique<Connection::Source>(
+                    Connection::Source{proxy, served, connection});
                 zwlr_data_control_source_v1_add_listener(proxy, &sourceListener, source.get());
                 for (const PasteboardEntry& entry : *served) {
                     zwlr_data_control_source_v1_offer(proxy, entry.type.c_str());

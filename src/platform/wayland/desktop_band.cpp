@@ -39,7 +39,9 @@ Result<Image> desktopBand(const QImage& desktop, const std::vector<DisplayPlacem
         return PlatformError{"The screenshot does not show the whole desktop"};
     }
     const Rect& frame = placement->frame;
-    const auto pixel = [&](double points) { return static_cast<int>(std::lround(points * density)); };
+    const auto pixel = [&](double points) {
+        return static_cast<int>(std::lround(points * density));
+    };
     const int left = pixel(frame.minX() - box.minX() + std::max(0.0, source.minX()));
     const int top = pixel(frame.minY() - box.minY() + std::max(0.0, source.minY()));
     const int right = pixel(frame.minX() - box.minX() + std::min(frame.width, source.maxX()));
@@ -49,12 +51,13 @@ Result<Image> desktopBand(const QImage& desktop, const std::vector<DisplayPlacem
     }
     QImage band = desktop.copy(left, top, right - left, bottom - top);
     if (band.width() != widthPixels || band.height() != heightPixels) {
-        band = band.scaled(widthPixels, heightPixels, Qt::IgnoreAspectRatio,
-                           Qt::SmoothTransformation);
+        band =
+            band.scaled(widthPixels, heightPixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     band = band.convertToFormat(QImage::Format_RGBA8888);
-    Image image{band.width(), band.height(),
-                std::vector<std::uint8_t>(static_cast<std::size_t>(band.width()) * band.height() * 4)};
+    Image image{
+        band.width(), band.height(),
+        std::vector<std::uint8_t>(static_cast<std::size_t>(band.width()) * band.height() * 4)};
     for (int y = 0; y < band.height(); ++y) {
         const auto* row = band.constScanLine(y);
         std::copy_n(row, static_cast<std::size_t>(band.width()) * 4,

@@ -74,8 +74,9 @@ std::uint32_t DesktopPortal::version(const char* interface, Deadline deadline) {
     }
     VariantPtr value(g_variant_get_child_value(reply.value().get(), 0));
     VariantPtr inner(g_variant_get_variant(value.get()));
-    return g_variant_is_of_type(inner.get(), G_VARIANT_TYPE_UINT32) ? g_variant_get_uint32(inner.get())
-                                                                    : 0;
+    return g_variant_is_of_type(inner.get(), G_VARIANT_TYPE_UINT32)
+               ? g_variant_get_uint32(inner.get())
+               : 0;
 }
 
 Result<DesktopPortal::Response>
@@ -96,8 +97,8 @@ DesktopPortal::request(const char* interface, const char* method,
     GMainContext* context = g_main_context_new();
     g_main_context_push_thread_default(context);
     const guint subscription = g_dbus_connection_signal_subscribe(
-        connection, portalName, "org.freedesktop.portal.Request", "Response", path.c_str(),
-        nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onResponse, answer,
+        connection, portalName, "org.freedesktop.portal.Request", "Response", path.c_str(), nullptr,
+        G_DBUS_SIGNAL_FLAGS_NONE, onResponse, answer,
         [](gpointer data) { static_cast<Answer*>(data)->released = true; });
     auto reply = callMethod(connection, G_DBUS_CALL_FLAGS_NONE, portalName, portalPath, interface,
                             method, parameters(token.c_str()), "(o)", deadline);

@@ -16,7 +16,6 @@ namespace veltaro {
 // deadline. Sessions that a portal opens live as long as the connection they came on.
 class DesktopPortal {
   public:
-
     // A request's answer: 0 granted, 1 refused by the user, 2 failed; with its results.
     struct Response {
         std::uint32_t code = 2;

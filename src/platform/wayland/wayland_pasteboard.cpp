@@ -18,6 +18,10 @@ constexpr auto perType = 1s;
 constexpr auto perRead = 3s;
 constexpr auto perRequest = 1s;
 
+// Offered by GTK 3 on Wayland, which never writes it: a legacy X11 encoding of the text
+// that the other text types hold.
+constexpr const char* unansweredTextType = "COMPOUND_TEXT";
+
 // Wayland applications ask for the first two; X11 ones, through Xwayland, for the third.
 const std::vector<std::string> utf8TextTypes = {"text/plain;charset=utf-8", "text/plain",
                                                 "UTF8_STRING"};
@@ -50,7 +54,7 @@ std::optional<std::vector<PasteboardItem>> WaylandPasteboard::items() {
     for (const std::string& type : *contents->types) {
         const bool seen = std::any_of(item.entries.begin(), item.entries.end(),
                                       [&](const auto& entry) { return entry.type == type; });
-        if (seen) {
+        if (seen || isSelectionMetaType(type) || type == unansweredTextType) {
             continue;
         }
         // A type that was not read whole, or a selection that changed meanwhile, could not

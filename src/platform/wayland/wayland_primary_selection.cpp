@@ -11,8 +11,7 @@ constexpr auto readTimeout = std::chrono::seconds(1);
 } // namespace
 
 WaylandPrimarySelection::WaylandPrimarySelection(
-    std::shared_ptr<DataControlDevice> device,
-    std::function<std::optional<Pid>()> frontmostProcess)
+    std::shared_ptr<DataControlDevice> device, std::function<std::optional<Pid>()> frontmostProcess)
     : device_(std::move(device)) {
     device_->setChangeListener([this, frontmostProcess](SelectionKind kind) {
         if (kind != SelectionKind::primary) {

@@ -9,9 +9,9 @@
 
 namespace veltaro {
 
-WaylandScreenCapture::WaylandScreenCapture(
-    std::shared_ptr<ScreenshotPortal> portal,
-    std::function<std::vector<DisplayPlacement>()> displays, OwnWindowsHider hider)
+WaylandScreenCapture::WaylandScreenCapture(std::shared_ptr<ScreenshotPortal> portal,
+                                           std::function<std::vector<DisplayPlacement>()> displays,
+                                           OwnWindowsHider hider)
     : portal_(std::move(portal)), displays_(std::move(displays)), hider_(std::move(hider)) {}
 
 Result<std::vector<DisplayID>> WaylandScreenCapture::shareableDisplays() {
@@ -48,9 +48,8 @@ std::vector<DisplayPlacement> qtDisplayPlacements() {
         for (const QScreen* screen : QGuiApplication::screens()) {
             if (const auto id = displayID(*screen)) {
                 const QRect frame = screen->geometry();
-                placements.push_back(
-                    {*id, Rect{double(frame.x()), double(frame.y()), double(frame.width()),
-                               double(frame.height())}});
+                placements.push_back({*id, Rect{double(frame.x()), double(frame.y()),
+                                                double(frame.width()), double(frame.height())}});
             }
         }
     };

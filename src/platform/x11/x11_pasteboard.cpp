@@ -9,10 +9,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <condition_variable>
-#include <string_view>
 
 namespace veltaro {
 
@@ -20,11 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
-
-// Targets that are about the selection rather than data of it, or that ask the owner to act.
-constexpr std::array<std::string_view, 8> notData = {
-    "TARGETS", "MULTIPLE",         "TIMESTAMP",       "SAVE_TARGETS",
-    "DELETE",  "INSERT_SELECTION", "INSERT_PROPERTY", "INCR"};
 
 // Bounds that keep a slow or hostile owner from holding the reader.
 constexpr std::size_t totalLimit = 64 * 1024 * 1024;
@@ -100,7 +93,7 @@ std::optional<std::vector<PasteboardItem>> X11Pasteboard::items() {
     for (const auto& target : *targets) {
         const bool seen = std::any_of(item.entries.begin(), item.entries.end(),
                                       [&](const auto& entry) { return entry.type == target; });
-        if (seen || std::find(notData.begin(), notData.end(), target) != notData.end()) {
+        if (seen || isSelectionMetaType(target)) {
             continue;
         }
         auto data = reader_->read(target, std::min(deadline, SteadyClock::now() + perTarget), left);
