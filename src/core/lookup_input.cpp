@@ -1,9 +1,8 @@
 #include "core/lookup_input.h"
 
-#include "core/captures.h"
 #include "core/graphemes.h"
 #include "core/number_checks.h"
-#include "core/patterns.h"
+#include "core/pattern_search.h"
 #include "core/reference_text.h"
 #include "core/utf8.h"
 
@@ -15,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-namespace veltaro::LookupInput {
+namespace veltaro {
 
 namespace {
 
@@ -28,15 +27,16 @@ struct Found {
     Reference reference;
 };
 
-// A Quran citation of the record, nothing when its numbers are no ASCII integers, or the
+// A Quran citation of the match, nothing when its numbers are no ASCII integers, or the
 // message of the Quran check.
-std::variant<std::monostate, Reference, std::string> quranReference(const CaptureRecord& record) {
-    const auto surah = asciiInteger(record.groups[0]);
-    const auto firstAyah = asciiInteger(record.groups[1]);
+std::variant<std::monostate, Reference, std::string> quranReference(const PatternSearch& search,
+                                                                    const PatternMatch& match) {
+    const auto surah = asciiInteger(search.textOf(match.groups[0]));
+    const auto firstAyah = asciiInteger(search.textOf(match.groups[1]));
     if (!surah || !firstAyah) {
         return std::monostate{};
     }
-    const std::int64_t lastAyah = asciiInteger(record.groups[2]).value_or(*firstAyah);
+    const std::int64_t lastAyah = asciiInteger(search.textOf(match.groups[2])).value_or(*firstAyah);
     if (auto message = quranCheck(*surah, *firstAyah, lastAyah)) {
         return std::move(*message);
     }
@@ -47,10 +47,10 @@ std::variant<std::monostate, Reference, std::string> quranReference(const Captur
     return Reference{Collection::quran, std::move(number)};
 }
 
-std::string hadithNumberText(std::int64_t number, const icu::UnicodeString& letter) {
+std::string hadithNumberText(std::int64_t number, std::u16string_view letter) {
     std::string text = std::to_string(number);
-    if (!letter.isEmpty()) {
-        text += static_cast<char>(u_tolower(letter.charAt(0)));
+    if (!letter.empty()) {
+        text += static_cast<char>(u_tolower(letter.front()));
     }
     return text;
 }
@@ -67,34 +67,34 @@ std::vector<Reference> inTextOrderWithoutRepeats(std::vector<Found> found) {
     return references;
 }
 
-} // namespace
-
-Search parse(std::string_view utf8Text, LookupSource source) {
+Search parseWith(std::string_view utf8Text, LookupSource source, Reading reading) {
     const std::u16string utf16 = toUtf16(utf8Text);
     const icu::UnicodeString text = referenceText(cutToGraphemes(utf16, lookupCharacterLimit));
+    const PatternSearch search{text, reading};
     std::vector<Found> found;
 
-    for (const icu::RegexPattern* pattern : quranPatterns()) {
-        for (const CaptureRecord& record : captures(*pattern, text)) {
-            auto outcome = quranReference(record);
+    for (const PatternId pattern : {PatternId::quranKeywordForm, PatternId::quranBareForm}) {
+        for (const PatternMatch& match : search.matches(pattern)) {
+            auto outcome = quranReference(search, match);
             if (auto* message = std::get_if<std::string>(&outcome)) {
                 return Search::invalid(std::move(*message));
             }
             if (auto* reference = std::get_if<Reference>(&outcome)) {
-                found.push_back({record.position, std::move(*reference)});
+                found.push_back({match.whole.start, std::move(*reference)});
             }
         }
     }
 
-    for (const HadithPattern& hadith : hadithPatterns()) {
-        for (const CaptureRecord& record : captures(*hadith.pattern, text)) {
-            auto checked = hadithCheck(hadith.collection, record.groups[0]);
+    for (const HadithPattern& hadith : hadithPatterns) {
+        for (const PatternMatch& match : search.matches(hadith.pattern)) {
+            auto checked = hadithCheck(hadith.collection, search.textOf(match.groups[0]));
             if (auto* message = std::get_if<std::string>(&checked)) {
                 return Search::invalid(std::move(*message));
             }
-            found.push_back({record.position,
-                             {hadith.collection, hadithNumberText(std::get<std::int64_t>(checked),
-                                                                  record.groups[1])}});
+            found.push_back(
+                {match.whole.start,
+                 {hadith.collection, hadithNumberText(std::get<std::int64_t>(checked),
+                                                      search.textOf(match.groups[1]))}});
         }
     }
 
@@ -103,9 +103,19 @@ Search parse(std::string_view utf8Text, LookupSource source) {
         return Search::invalid("Look up up to 10 references at a time.");
     }
     if (references.empty()) {
-        return Search::invalid(nothingFoundMessage(text, source));
+        return Search::invalid(nothingFoundMessage(search, source));
     }
     return Search::references(std::move(references));
 }
 
-} // namespace veltaro::LookupInput
+} // namespace
+
+Search LookupInput::parse(std::string_view utf8Text, LookupSource source) {
+    return parseWith(utf8Text, source, Reading::fast);
+}
+
+Search lookup_detail::parsePlainly(std::string_view utf8Text, LookupSource source) {
+    return parseWith(utf8Text, source, Reading::plain);
+}
+
+} // namespace veltaro
