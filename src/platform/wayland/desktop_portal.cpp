@@ -81,7 +81,7 @@ std::uint32_t DesktopPortal::version(const char* interface, Deadline deadline) {
 
 Result<DesktopPortal::Response>
 DesktopPortal::request(const char* interface, const char* method,
-                       const std::function<GVariant*(const char* token)>& parameters,
+                       const std::function<GVariant*(GVariantBuilder& options)>& parameters,
                        Deadline deadline) {
     const auto current = link(deadline);
     if (!current) {
@@ -100,8 +100,11 @@ DesktopPortal::request(const char* interface, const char* method,
         connection, portalName, "org.freedesktop.portal.Request", "Response", path.c_str(), nullptr,
         G_DBUS_SIGNAL_FLAGS_NONE, onResponse, answer,
         [](gpointer data) { static_cast<Answer*>(data)->released = true; });
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
     auto reply = callMethod(connection, G_DBUS_CALL_FLAGS_NONE, portalName, portalPath, interface,
-                            method, parameters(token.c_str()), "(o)", deadline);
+                            method, parameters(options), "(o)", deadline);
     if (reply) {
         bool late = false;
         GSource* timer = g_timeout_source_new(static_cast<guint>(millisecondsUntil(deadline)));

@@ -22,12 +22,12 @@ class DesktopPortal {
         VariantPtr results; // a{sv}
     };
 
-    // Calls a method that answers through a Request object. `parameters` gets the handle
-    // token to put in the call's options ("handle_token") and returns the floating
-    // parameters. Fails when the call fails or no answer comes by the deadline (the request
-    // is then closed).
+    // Calls a method that answers through a Request object. `parameters` gets the call's
+    // options, which hold the request's handle token already, adds its own and returns the
+    // floating parameters with them. Fails when the call fails or no answer comes by the
+    // deadline (the request is then closed).
     Result<Response> request(const char* interface, const char* method,
-                             const std::function<GVariant*(const char* token)>& parameters,
+                             const std::function<GVariant*(GVariantBuilder& options)>& parameters,
                              Deadline deadline);
     // A plain method call on the portal object; takes a floating `parameters`.
     Result<VariantPtr> call(const char* interface, const char* method, GVariant* parameters,

@@ -42,10 +42,7 @@ bool ScreenshotPortal::available() {
 Result<QImage> ScreenshotPortal::take() {
     auto response = portal_->request(
         screenshotInterface, "Screenshot",
-        [](const char* token) {
-            GVariantBuilder options;
-            g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-            g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token));
+        [](GVariantBuilder& options) {
             g_variant_builder_add(&options, "{sv}", "interactive", g_variant_new_boolean(FALSE));
             return g_variant_new("(sa{sv})", "", &options);
         },

@@ -35,13 +35,6 @@ constexpr std::int32_t insert = 110;
 constexpr std::uint32_t released = 0;
 constexpr std::uint32_t pressed = 1;
 
-GVariant* tokenOptions(const char* token) {
-    GVariantBuilder options;
-    g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token));
-    return g_variant_builder_end(&options);
-}
-
 std::optional<std::string> stringResult(const DesktopPortal::Response& response, const char* key) {
     const gchar* value = nullptr;
     if (response.results && g_variant_lookup(response.results.get(), key, "&s", &value)) {
@@ -96,10 +89,7 @@ Result<std::string> WaylandCopyKeystroke::openSession() {
     const std::string sessionToken = portal_->newToken();
     auto created = portal_->request(
         remoteDesktop, "CreateSession",
-        [&](const char* token) {
-            GVariantBuilder options;
-            g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-            g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token));
+        [&](GVariantBuilder& options) {
             g_variant_builder_add(&options, "{sv}", "session_handle_token",
                                   g_variant_new_string(sessionToken.c_str()));
             return g_variant_new("(a{sv})", &options);
@@ -117,10 +107,7 @@ Result<std::string> WaylandCopyKeystroke::openSession() {
         portal_->version(remoteDesktop, SteadyClock::now() + setupWait) >= persistUntilRevoked;
     auto selected = portal_->request(
         remoteDesktop, "SelectDevices",
-        [&](const char* token) {
-            GVariantBuilder options;
-            g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-            g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token));
+        [&](GVariantBuilder& options) {
             g_variant_builder_add(&options, "{sv}", "types", g_variant_new_uint32(keyboardDevice));
             if (persists) {
                 g_variant_builder_add(&options, "{sv}", "persist_mode",
@@ -142,8 +129,8 @@ Result<std::string> WaylandCopyKeystroke::openSession() {
 
     auto started = portal_->request(
         remoteDesktop, "Start",
-        [&](const char* token) {
-            return g_variant_new("(os@a{sv})", session->c_str(), "", tokenOptions(token));
+        [&](GVariantBuilder& options) {
+            return g_variant_new("(osa{sv})", session->c_str(), "", &options);
         },
         SteadyClock::now() + startWait);
     if (!started) {
