@@ -1,0 +1,12 @@
+#include "platform/wayland/compositor_workspace.h"
+
+namespace veltaro {
+
+std::optional<Pid> CompositorWorkspace::frontmostProcessID() {
+    if (const auto window = compositor_.focusedWindow(); window && window->pid) {
+        return window->pid;
+    }
+    return fallback_.frontmostProcessID();
+}
+
+} // namespace veltaro
