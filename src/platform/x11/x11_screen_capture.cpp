@@ -238,10 +238,10 @@ Result<Image> X11ScreenCapture::capture(DisplayID display, Rect source, int widt
     if (!hider_.hide) {
         return PlatformError{"A window of Veltaro covers the screen band"};
     }
-    hider_.hide();
     const ShowAgain showAgain(hider_);
+    const std::vector<NativeWindow> hidden = withTopLevels(connection_, hider_.hide());
     const auto deadline = std::chrono::steady_clock::now() + kHideTimeout;
-    while (anyViewable(connection_, own)) {
+    while (anyViewable(connection_, hidden)) {
         if (std::chrono::steady_clock::now() >= deadline) {
             return PlatformError{"The windows of Veltaro did not leave the screen band in time"};
         }
