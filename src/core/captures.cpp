@@ -26,18 +26,25 @@ icu::RegexMatcher& matcherFor(const icu::RegexPattern& pattern, const icu::Unico
         abortOnFailure(status);
     }
     matcher->reset(text);
+    matcher->useTransparentBounds(false);
+    matcher->useAnchoringBounds(true);
     return *matcher;
 }
 
 } // namespace
 
 std::vector<CaptureRecord> captures(const icu::RegexPattern& pattern,
-                                    const icu::UnicodeString& text) {
+                                    const icu::UnicodeString& text, int32_t from) {
     icu::RegexMatcher& matcher = matcherFor(pattern, text);
-    std::vector<CaptureRecord> records;
     UErrorCode status = U_ZERO_ERROR;
+    if (from > 0) {
+        matcher.region(from, text.length(), status);
+        matcher.useTransparentBounds(true);
+        matcher.useAnchoringBounds(false);
+    }
+    std::vector<CaptureRecord> records;
     while (matcher.find(status)) {
-        CaptureRecord record{matcher.start(status), {}};
+        CaptureRecord record{matcher.start(status), matcher.end(status), {}};
         for (int32_t group = 1; group <= matcher.groupCount(); ++group) {
             record.groups.push_back(matcher.group(group, status));
         }

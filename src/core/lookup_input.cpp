@@ -1,7 +1,7 @@
 #include "core/lookup_input.h"
 
-#include "core/captures.h"
 #include "core/graphemes.h"
+#include "core/named_citations.h"
 #include "core/number_checks.h"
 #include "core/patterns.h"
 #include "core/reference_text.h"
@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
-#include <unicode/uchar.h>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -28,33 +28,6 @@ struct Found {
     Reference reference;
 };
 
-// A Quran citation of the record, nothing when its numbers are no ASCII integers, or the
-// message of the Quran check.
-std::variant<std::monostate, Reference, std::string> quranReference(const CaptureRecord& record) {
-    const auto surah = asciiInteger(record.groups[0]);
-    const auto firstAyah = asciiInteger(record.groups[1]);
-    if (!surah || !firstAyah) {
-        return std::monostate{};
-    }
-    const std::int64_t lastAyah = asciiInteger(record.groups[2]).value_or(*firstAyah);
-    if (auto message = quranCheck(*surah, *firstAyah, lastAyah)) {
-        return std::move(*message);
-    }
-    std::string number = std::to_string(*surah) + ":" + std::to_string(*firstAyah);
-    if (lastAyah != *firstAyah) {
-        number += "-" + std::to_string(lastAyah);
-    }
-    return Reference{Collection::quran, std::move(number)};
-}
-
-std::string hadithNumberText(std::int64_t number, const icu::UnicodeString& letter) {
-    std::string text = std::to_string(number);
-    if (!letter.isEmpty()) {
-        text += static_cast<char>(u_tolower(letter.charAt(0)));
-    }
-    return text;
-}
-
 std::vector<Reference> inTextOrderWithoutRepeats(std::vector<Found> found) {
     std::stable_sort(found.begin(), found.end(),
                      [](const Found& a, const Found& b) { return a.position < b.position; });
@@ -67,34 +40,34 @@ std::vector<Reference> inTextOrderWithoutRepeats(std::vector<Found> found) {
     return references;
 }
 
+// The bare form is checked after the keyword form and before the hadith patterns.
+std::vector<NamedMatch> matchesInCheckOrder(const icu::UnicodeString& text) {
+    std::vector<NamedMatch> matches = namedCitationMatches(text);
+    std::vector<NamedMatch> bare;
+    for (CaptureRecord& record : captures(*quranPatterns()[1], text)) {
+        bare.push_back({Collection::quran, std::move(record)});
+    }
+    const auto hadith = std::find_if(matches.begin(), matches.end(), [](const NamedMatch& match) {
+        return match.collection != Collection::quran;
+    });
+    matches.insert(hadith, std::make_move_iterator(bare.begin()),
+                   std::make_move_iterator(bare.end()));
+    return matches;
+}
+
 } // namespace
 
 Search parse(std::string_view utf8Text, LookupSource source) {
     const std::u16string utf16 = toUtf16(utf8Text);
     const icu::UnicodeString text = referenceText(cutToGraphemes(utf16, lookupCharacterLimit));
     std::vector<Found> found;
-
-    for (const icu::RegexPattern* pattern : quranPatterns()) {
-        for (const CaptureRecord& record : captures(*pattern, text)) {
-            auto outcome = quranReference(record);
-            if (auto* message = std::get_if<std::string>(&outcome)) {
-                return Search::invalid(std::move(*message));
-            }
-            if (auto* reference = std::get_if<Reference>(&outcome)) {
-                found.push_back({record.position, std::move(*reference)});
-            }
+    for (const NamedMatch& match : matchesInCheckOrder(text)) {
+        auto outcome = checkedReference(match.collection, match.record);
+        if (auto* message = std::get_if<std::string>(&outcome)) {
+            return Search::invalid(std::move(*message));
         }
-    }
-
-    for (const HadithPattern& hadith : hadithPatterns()) {
-        for (const CaptureRecord& record : captures(*hadith.pattern, text)) {
-            auto checked = hadithCheck(hadith.collection, record.groups[0]);
-            if (auto* message = std::get_if<std::string>(&checked)) {
-                return Search::invalid(std::move(*message));
-            }
-            found.push_back({record.position,
-                             {hadith.collection, hadithNumberText(std::get<std::int64_t>(checked),
-                                                                  record.groups[1])}});
+        if (auto* reference = std::get_if<Reference>(&outcome)) {
+            found.push_back({match.record.position, std::move(*reference)});
         }
     }
 
