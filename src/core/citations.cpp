@@ -45,14 +45,15 @@ std::vector<Citation> citations(std::string_view utf8Text, std::size_t searchFro
                              [&](const SourceSpan& span) { return span.begin < fromUnit; }) -
         sources.begin());
 
+    const PatternSearch search{text, Reading::fast, from};
     std::vector<Citation> found;
-    for (const NamedMatch& match : namedCitationMatches(text, from)) {
-        auto outcome = checkedReference(match.collection, match.record);
+    for (const NamedMatch& named : namedCitationMatches(search)) {
+        auto outcome = checkedReference(search, named.collection, named.match);
         if (std::holds_alternative<std::monostate>(outcome)) {
             continue;
         }
-        const SourceSpan first = sources[static_cast<std::size_t>(match.record.position)];
-        const SourceSpan last = sources[static_cast<std::size_t>(match.record.end - 1)];
+        const SourceSpan first = sources[static_cast<std::size_t>(named.match.whole.start)];
+        const SourceSpan last = sources[static_cast<std::size_t>(named.match.whole.end - 1)];
         Citation citation{byteOffsets[static_cast<std::size_t>(first.begin)],
                           byteOffsets[endOfCharacter(utf16, static_cast<std::size_t>(last.end))],
                           std::string{}};

@@ -3,7 +3,6 @@
 #include "core/graphemes.h"
 #include "core/named_citations.h"
 #include "core/number_checks.h"
-#include "core/patterns.h"
 #include "core/reference_text.h"
 #include "core/utf8.h"
 
@@ -15,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-namespace veltaro::LookupInput {
+namespace veltaro {
 
 namespace {
 
@@ -41,33 +40,32 @@ std::vector<Reference> inTextOrderWithoutRepeats(std::vector<Found> found) {
 }
 
 // The bare form is checked after the keyword form and before the hadith patterns.
-std::vector<NamedMatch> matchesInCheckOrder(const icu::UnicodeString& text) {
-    std::vector<NamedMatch> matches = namedCitationMatches(text);
-    std::vector<NamedMatch> bare;
-    for (CaptureRecord& record : captures(*quranPatterns()[1], text)) {
-        bare.push_back({Collection::quran, std::move(record)});
-    }
-    const auto hadith = std::find_if(matches.begin(), matches.end(), [](const NamedMatch& match) {
-        return match.collection != Collection::quran;
+std::vector<NamedMatch> matchesInCheckOrder(const PatternSearch& search) {
+    std::vector<NamedMatch> matches = namedCitationMatches(search);
+    const auto hadith = std::find_if(matches.begin(), matches.end(), [](const NamedMatch& named) {
+        return named.collection != Collection::quran;
     });
+    std::vector<NamedMatch> bare;
+    for (PatternMatch& match : search.matches(PatternId::quranBareForm)) {
+        bare.push_back({Collection::quran, std::move(match)});
+    }
     matches.insert(hadith, std::make_move_iterator(bare.begin()),
                    std::make_move_iterator(bare.end()));
     return matches;
 }
 
-} // namespace
-
-Search parse(std::string_view utf8Text, LookupSource source) {
+Search parseWith(std::string_view utf8Text, LookupSource source, Reading reading) {
     const std::u16string utf16 = toUtf16(utf8Text);
     const icu::UnicodeString text = referenceText(cutToGraphemes(utf16, lookupCharacterLimit));
+    const PatternSearch search{text, reading};
     std::vector<Found> found;
-    for (const NamedMatch& match : matchesInCheckOrder(text)) {
-        auto outcome = checkedReference(match.collection, match.record);
+    for (const NamedMatch& named : matchesInCheckOrder(search)) {
+        auto outcome = checkedReference(search, named.collection, named.match);
         if (auto* message = std::get_if<std::string>(&outcome)) {
             return Search::invalid(std::move(*message));
         }
         if (auto* reference = std::get_if<Reference>(&outcome)) {
-            found.push_back({match.record.position, std::move(*reference)});
+            found.push_back({named.match.whole.start, std::move(*reference)});
         }
     }
 
@@ -76,9 +74,19 @@ Search parse(std::string_view utf8Text, LookupSource source) {
         return Search::invalid("Look up up to 10 references at a time.");
     }
     if (references.empty()) {
-        return Search::invalid(nothingFoundMessage(text, source));
+        return Search::invalid(nothingFoundMessage(search, source));
     }
     return Search::references(std::move(references));
 }
 
-} // namespace veltaro::LookupInput
+} // namespace
+
+Search LookupInput::parse(std::string_view utf8Text, LookupSource source) {
+    return parseWith(utf8Text, source, Reading::fast);
+}
+
+Search lookup_detail::parsePlainly(std::string_view utf8Text, LookupSource source) {
+    return parseWith(utf8Text, source, Reading::plain);
+}
+
+} // namespace veltaro

@@ -1,7 +1,6 @@
 #include "core/named_citations.h"
 
 #include "core/number_checks.h"
-#include "core/patterns.h"
 
 #include <cstdint>
 #include <unicode/uchar.h>
@@ -11,13 +10,14 @@ namespace veltaro::lookup_detail {
 
 namespace {
 
-std::variant<std::monostate, Reference, std::string> quranReference(const CaptureRecord& record) {
-    const auto surah = asciiInteger(record.groups[0]);
-    const auto firstAyah = asciiInteger(record.groups[1]);
+std::variant<std::monostate, Reference, std::string> quranReference(const PatternSearch& search,
+                                                                    const PatternMatch& match) {
+    const auto surah = asciiInteger(search.textOf(match.groups[0]));
+    const auto firstAyah = asciiInteger(search.textOf(match.groups[1]));
     if (!surah || !firstAyah) {
         return std::monostate{};
     }
-    const std::int64_t lastAyah = asciiInteger(record.groups[2]).value_or(*firstAyah);
+    const std::int64_t lastAyah = asciiInteger(search.textOf(match.groups[2])).value_or(*firstAyah);
     if (auto message = quranCheck(*surah, *firstAyah, lastAyah)) {
         return std::move(*message);
     }
@@ -28,39 +28,38 @@ std::variant<std::monostate, Reference, std::string> quranReference(const Captur
     return Reference{Collection::quran, std::move(number)};
 }
 
-std::variant<std::monostate, Reference, std::string> hadithReference(Collection collection,
-                                                                     const CaptureRecord& record) {
-    auto checked = hadithCheck(collection, record.groups[0]);
+std::variant<std::monostate, Reference, std::string>
+hadithReference(const PatternSearch& search, Collection collection, const PatternMatch& match) {
+    auto checked = hadithCheck(collection, search.textOf(match.groups[0]));
     if (auto* message = std::get_if<std::string>(&checked)) {
         return std::move(*message);
     }
     std::string number = std::to_string(std::get<std::int64_t>(checked));
-    if (const icu::UnicodeString& letter = record.groups[1]; !letter.isEmpty()) {
-        number += static_cast<char>(u_tolower(letter.charAt(0)));
+    if (const std::u16string_view letter = search.textOf(match.groups[1]); !letter.empty()) {
+        number += static_cast<char>(u_tolower(letter.front()));
     }
     return Reference{collection, std::move(number)};
 }
 
 } // namespace
 
-std::vector<NamedMatch> namedCitationMatches(const icu::UnicodeString& referenceText,
-                                             int32_t from) {
+std::vector<NamedMatch> namedCitationMatches(const PatternSearch& search) {
     std::vector<NamedMatch> matches;
-    for (CaptureRecord& record : captures(*quranPatterns()[0], referenceText, from)) {
-        matches.push_back({Collection::quran, std::move(record)});
+    for (PatternMatch& match : search.matches(PatternId::quranKeywordForm)) {
+        matches.push_back({Collection::quran, std::move(match)});
     }
-    for (const HadithPattern& hadith : hadithPatterns()) {
-        for (CaptureRecord& record : captures(*hadith.pattern, referenceText, from)) {
-            matches.push_back({hadith.collection, std::move(record)});
+    for (const HadithPattern& hadith : hadithPatterns) {
+        for (PatternMatch& match : search.matches(hadith.pattern)) {
+            matches.push_back({hadith.collection, std::move(match)});
         }
     }
     return matches;
 }
 
-std::variant<std::monostate, Reference, std::string> checkedReference(Collection collection,
-                                                                      const CaptureRecord& record) {
-    return collection == Collection::quran ? quranReference(record)
-                                           : hadithReference(collection, record);
+std::variant<std::monostate, Reference, std::string>
+checkedReference(const PatternSearch& search, Collection collection, const PatternMatch& match) {
+    return collection == Collection::quran ? quranReference(search, match)
+                                           : hadithReference(search, collection, match);
 }
 
 } // namespace veltaro::lookup_detail
