@@ -4,7 +4,9 @@
 #include "core/graphemes.h"
 #include "core/lookup_input.h"
 #include "core/number_checks.h"
+#include "core/reference_text.h"
 #include "core/site_settings.h"
+#include "core/utf8.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -96,6 +98,9 @@ void check(const Search& search) {
 // The citations of a text that the cut leaves whole are those that parse reads, each
 // occurrence on its own, with byte ranges in text order on character boundaries.
 void checkCitations(std::string_view text, const Search& typed) {
+    const std::u16string utf16 = toUtf16(text);
+    std::vector<lookup_detail::SourceSpan> sources;
+    REQUIRE(lookup_detail::referenceText(utf16, &sources) == lookup_detail::referenceText(utf16));
     if (cutToGraphemes(text, lookupCharacterLimit).size() != text.size()) {
         return;
     }

@@ -86,15 +86,22 @@ class MappedText {
 
 } // namespace
 
-// The text is normalised one stretch at a time, between normalisation boundaries, which
-// gives the same result as normalising it whole and tells where each part came from.
+// Without sources the text is normalised whole. With them it is normalised one stretch at a
+// time, between normalisation boundaries, which gives the same result and tells where each
+// part came from.
 icu::UnicodeString referenceText(std::u16string_view text, std::vector<SourceSpan>* sources) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
     abortOnFailure(status);
     const icu::UnicodeString input(false, text.data(), static_cast<int32_t>(text.size()));
-    const int32_t length = input.length();
     MappedText mapped{sources};
+    if (!sources) {
+        const icu::UnicodeString normalized = nfkc->normalize(input, status);
+        abortOnFailure(status);
+        mapped.appendOwn(normalized, 0, normalized.length());
+        return mapped.text;
+    }
+    const int32_t length = input.length();
     icu::UnicodeString normalized;
     int32_t start = 0;
     while (start < length) {
