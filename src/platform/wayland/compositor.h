@@ -2,6 +2,7 @@
 
 #include "platform/geometry.h"
 #include "platform/process.h"
+#include "platform/workspace.h"
 
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@ namespace veltaro {
 struct FocusedWindow {
     std::optional<Pid> pid;
     std::optional<Rect> frame;
+    std::optional<WindowClass> windowClass;
     friend bool operator==(const FocusedWindow&, const FocusedWindow&) = default;
 };
 

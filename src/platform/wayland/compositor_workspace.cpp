@@ -9,4 +9,11 @@ std::optional<Pid> CompositorWorkspace::frontmostProcessID() {
     return fallback_.frontmostProcessID();
 }
 
+std::optional<WindowClass> CompositorWorkspace::frontmostWindowClass() {
+    if (const auto window = compositor_.focusedWindow(); window && window->windowClass) {
+        return window->windowClass;
+    }
+    return fallback_.frontmostWindowClass();
+}
+
 } // namespace veltaro

@@ -5,7 +5,7 @@
 
 namespace veltaro {
 
-// The frontmost process as the compositor tells it; else as `fallback` knows it (Xwayland's
+// The frontmost process and its window's class as the compositor tells them; else as `fallback` knows it (Xwayland's
 // active window names X11 applications only). Addresses open and the event loop ends
 // through `fallback`.
 class CompositorWorkspace final : public Workspace {
@@ -14,6 +14,7 @@ class CompositorWorkspace final : public Workspace {
         : fallback_(fallback), compositor_(compositor) {}
 
     std::optional<Pid> frontmostProcessID() override;
+    std::optional<WindowClass> frontmostWindowClass() override;
     bool openURL(const std::string& url) override { return fallback_.openURL(url); }
     void terminate() override { fallback_.terminate(); }
 

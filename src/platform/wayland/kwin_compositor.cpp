@@ -33,7 +33,8 @@ std::string snapshotJs(const std::string& callback) {
            "    var g = w ? w.bufferGeometry : null;\n"
            "    var p = workspace.cursorPos;\n"
            "    callDBus(" + callback + ", \"snapshot\", p.x, p.y, w ? w.pid : 0,\n"
-           "             g ? [g.x, g.y, g.width, g.height] : []);\n"
+           "             g ? [g.x, g.y, g.width, g.height] : [],\n"
+           "             w ? String(w.resourceName) : \"\", w ? String(w.resourceClass) : \"\");\n"
            "})();\n";
 }
 
@@ -90,6 +91,25 @@ std::optional<Pid> pidOf(std::optional<double> value) {
     return static_cast<Pid>(*value);
 }
 
+std::string stringOf(GVariant* tuple, gsize index) {
+    if (index >= g_variant_n_children(tuple))
+        return {};
+    VariantPtr value(g_variant_get_child_value(tuple, index));
+    while (g_variant_is_of_type(value.get(), G_VARIANT_TYPE_VARIANT))
+        value = VariantPtr(g_variant_get_variant(value.get()));
+    return g_variant_is_of_type(value.get(), G_VARIANT_TYPE_STRING)
+               ? g_variant_get_string(value.get(), nullptr)
+               : std::string();
+}
+
+// X11's WM_CLASS for Xwayland windows; the app_id of Wayland ones, in both parts.
+std::optional<WindowClass> windowClassOf(GVariant* tuple, gsize index) {
+    WindowClass found{stringOf(tuple, index), stringOf(tuple, index + 1)};
+    if (found.instance.empty() && found.name.empty())
+        return std::nullopt;
+    return found;
+}
+
 std::optional<Rect> rectOf(GVariant* tuple, gsize index) {
     if (index >= g_variant_n_children(tuple))
         return std::nullopt;
@@ -133,7 +153,8 @@ struct KWinCompositor::Inbox {
             const auto y = childNumber(body, 1);
             std::lock_guard lock(mutex);
             pointer = x && y ? std::optional<Point>(Point{*x, *y}) : std::nullopt;
-            window = FocusedWindow{pidOf(childNumber(body, 2)), rectOf(body, 3)};
+            window = FocusedWindow{pidOf(childNumber(body, 2)), rectOf(body, 3),
+                                   windowClassOf(body, 4)};
             takenAt = std::chrono::steady_clock::now();
             ++snapshots;
             answered.notify_all();
