@@ -20,6 +20,8 @@ popup::Message noSelectedText() {
 
 void AppDelegate::lookupSelection(Point at, bool allowScreen) {
     begin(at);
+    const bool atPointer = model_.canReadScreen();
+    allowScreen = allowScreen && atPointer;
     if (!model_.accessibilityAllowed()) {
         if (allowScreen && model_.captureAllowed()) {
             scanScreen();
@@ -29,7 +31,7 @@ void AppDelegate::lookupSelection(Point at, bool allowScreen) {
         return;
     }
     std::optional<Pid> frontmost = services_.workspace.frontmostProcessID();
-    std::optional<Point> point = accessibilityPoint(at);
+    std::optional<Point> point = atPointer ? accessibilityPoint(at) : std::nullopt;
     CancellationFlag cancellation;
     work_ = cancellation;
     // The read blocks, so it runs in the background; only its result comes back here, and
