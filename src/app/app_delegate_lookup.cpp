@@ -1,10 +1,9 @@
 #include "app/app_delegate.h"
+#include "app/screen_references.h"
 #include "app/wording.h"
 #include "core/graphemes.h"
 #include "core/lookup_input.h"
 #include "core/trim.h"
-
-#include <set>
 
 namespace veltaro {
 
@@ -127,20 +126,15 @@ void AppDelegate::screenRead(const ScreenTextResult& result, const CancellationF
                false);
         return;
     }
-    std::set<std::string> tried;
-    for (const auto& candidate : std::get<screen_text::Candidates>(result).texts) {
-        if (!tried.insert(candidate).second) {
-            continue;
-        }
-        if (cancellation.isCancelled()) {
-            return;
-        }
-        Search search = LookupInput::parse(candidate, LookupSource::screen);
-        if (auto references = search.referenceList()) {
-            model_.setQuery(candidate);
-            render(popup::Results{*references}, false);
-            return;
-        }
+    const auto found =
+        firstScreenReferences(std::get<screen_text::Candidates>(result).texts, cancellation);
+    if (cancellation.isCancelled()) {
+        return;
+    }
+    if (found) {
+        model_.setQuery(found->text);
+        render(popup::Results{found->references}, false);
+        return;
     }
     render(popup::Message{"No reference found near the pointer",
                           "Point directly at a reference such as Quran 2:255 or Bukhari 1, or "

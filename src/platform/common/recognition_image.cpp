@@ -1,5 +1,7 @@
 #include "platform/common/recognition_image.h"
 
+#include "platform/common/text_contrast.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -58,8 +60,8 @@ RecognitionImage doubled(const RecognitionImage& image) {
 } // namespace
 
 RecognitionImage prepareForRecognition(const Image& image) {
-    RecognitionImage result = grey(image);
-    invertIfDark(result);
+    RecognitionImage result{image.width, image.height,
+                            textOnWhite(image, image.height < kDoubledBelowHeight ? 2 : 3)};
     if (result.height > 0 && result.height < kDoubledBelowHeight) {
         result = doubled(result);
     }
