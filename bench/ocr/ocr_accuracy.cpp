@@ -8,7 +8,8 @@
 //   ocr_accuracy [--seed N] [--lines N] [--jobs N] [--save DIR] [--replay DIR] [--only N]
 //
 // --lines: scenes per script (default 200); --jobs: recognitions at once (default 4);
-// --save DIR: every band as DIR/N.png with DIR/scenes.txt; --replay DIR: read those bands
+// --save DIR: every band as DIR/N.png, with its region and expected reference in
+// DIR/scenes.txt; --replay DIR: read those bands
 // again instead of drawing the scenes (for trying a change of the recogniser quickly);
 // --only N: that scene alone.
 
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -193,7 +195,7 @@ void save(const std::vector<Band>& bands, const fs::path& folder) {
         const CaptureRegion& r = band.region;
         list << band.scene.index << ' ' << r.displayID << ' ' << r.crop.x << ' ' << r.crop.y << ' '
              << r.crop.width << ' ' << r.crop.height << ' ' << r.pointer.x << ' ' << r.pointer.y
-             << ' ' << r.scale << '\n';
+             << ' ' << r.scale << ' ' << band.scene.expected << '\n';
     }
 }
 
@@ -204,6 +206,7 @@ std::vector<Band> replay(const std::vector<Scene>& all, const fs::path& folder) 
     CaptureRegion r;
     while (list >> index >> r.displayID >> r.crop.x >> r.crop.y >> r.crop.width >> r.crop.height >>
            r.pointer.x >> r.pointer.y >> r.scale) {
+        list.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); // the expected title
         if (index >= static_cast<int>(all.size())) {
             continue;
         }

@@ -18,6 +18,11 @@ namespace {
 // lines are read again with it.
 constexpr const char* kArabicScriptCode = "Arabic";
 
+// A line read with less confidence may be Arabic that the English and Arabic language data
+// took for Latin letters ("ol all"): it is read again with the Arabic script model too, and
+// the more confident reading is kept.
+constexpr float kDoubtfulConfidence = 0.5f;
+
 // Background round a line read again on its own, in pixels of the prepared image: the engine
 // misreads glyphs that touch the image's edge.
 constexpr int kLineMargin = 6;
@@ -233,15 +238,17 @@ Result<std::vector<RecognizedLine>> TesseractRecognizer::recognize(const Image& 
         omp_set_max_active_levels(0);
     }
     const RecognitionImage prepared = prepareForRecognition(image);
-    // Screen pixels are about 96 per inch; doubling them makes them 192.
-    const int resolution = 96 * prepared.width / image.width;
+    // Screen pixels are about 96 per inch at scale 1, and an image that tall came from a
+    // display at scale 2; doubled or not, the prepared image then has about 192.
+    const int resolution = 192;
     auto lines = read(*engine.value(), prepared, resolution);
     if (!lines) {
         return lines.error();
     }
     std::vector<RecognizedLine> result;
     for (ReadLine& line : lines.value()) {
-        if (isRightToLeftLine(line.words)) {
+        const bool rightToLeft = isRightToLeftLine(line.words);
+        if (rightToLeft || line.confidence < kDoubtfulConfidence) {
             auto arabic = arabicScriptEngine();
             if (!arabic) {
                 return arabic.error();
@@ -251,7 +258,9 @@ Result<std::vector<RecognizedLine>> TesseractRecognizer::recognize(const Image& 
                 if (!again) {
                     return again.error();
                 }
-                line = std::move(again.value());
+                if (rightToLeft || again.value().confidence > line.confidence) {
+                    line = std::move(again.value());
+                }
             }
         }
         std::string text = logicalLineText(std::move(line.words));
