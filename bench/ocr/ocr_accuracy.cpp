@@ -160,8 +160,8 @@ std::vector<Band> drawAndCapture(const std::vector<Scene>& all) {
                 continue;
             }
             if (!gtk) {
-                gtk = startHelper({"/usr/bin/python3", VELTARO_BENCH_OCR_DIR "/helpers/gtk_scene.py"},
-                                  scale);
+                gtk = startHelper(
+                    {"/usr/bin/python3", VELTARO_BENCH_OCR_DIR "/helpers/gtk_scene.py"}, scale);
                 qt = startHelper({VELTARO_BENCH_OCR_HELPERS "/qt_scene"}, scale);
             }
             // The window that leaves goes first, so that the new one is not covered.
@@ -326,9 +326,10 @@ int run(const Options& options) {
         const bool found = outcome.shown == scene.expected;
         const bool missed = outcome.shown.empty();
         if (!found) {
-            std::printf("%s %s\n  line: %s\n  expected %s, shown %s; read:", missed ? "MISS" : "WRONG",
-                        scene.description().c_str(), scene.window.line->c_str(),
-                        scene.expected.c_str(), missed ? "nothing" : outcome.shown.c_str());
+            std::printf(
+                "%s %s\n  line: %s\n  expected %s, shown %s; read:", missed ? "MISS" : "WRONG",
+                scene.description().c_str(), scene.window.line->c_str(), scene.expected.c_str(),
+                missed ? "nothing" : outcome.shown.c_str());
             for (const std::string& text : outcome.candidates) {
                 std::printf(" [%s]", text.c_str());
             }

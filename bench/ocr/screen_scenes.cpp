@@ -72,11 +72,11 @@ const std::array<const char*, 8> kDesktops{"#3465a4", "#2e3436", "#808080", "#c0
                                            "#5e2750", "#0b6e4f", "#ffffff", "#000000"};
 
 const std::array<const char*, 8> kLatinFonts{
-    "DejaVu Sans",     "DejaVu Serif", "Liberation Sans", "Liberation Serif",
-    "Noto Sans",       "Noto Serif",   "DejaVu Sans Mono", "Liberation Mono"};
+    "DejaVu Sans", "DejaVu Serif", "Liberation Sans",  "Liberation Serif",
+    "Noto Sans",   "Noto Serif",   "DejaVu Sans Mono", "Liberation Mono"};
 const std::array<const char*, 8> kArabicFonts{
-    "Noto Naskh Arabic", "Noto Sans Arabic", "DejaVu Sans", "Noto Kufi Arabic",
-    "Amiri",             "Scheherazade",     "KacstOne",    "Nazli"};
+    "Noto Naskh Arabic", "Noto Sans Arabic", "DejaVu Sans", "Noto Kufi Arabic", "Amiri",
+    "Scheherazade",      "KacstOne",         "Nazli"};
 
 const std::array<const char*, 12> kEnglishSentences{
     "The deeds are judged by their intentions.",
@@ -174,7 +174,8 @@ const std::vector<Name>& arabicNames() {
 std::string citation(Dice& dice, Script script) {
     const Name& name = dice.pick(script == Script::english ? englishNames() : arabicNames());
     const bool quran = name.collection == Collection::quran;
-    std::string number = quran ? quranNumber(dice) : std::to_string(hadithNumber(dice, name.collection));
+    std::string number =
+        quran ? quranNumber(dice) : std::to_string(hadithNumber(dice, name.collection));
     std::string prefix;
     if (!quran && dice.chance(15)) {
         prefix = script == Script::english ? dice.pick(std::array{"No. ", "#", "Hadith "})
@@ -192,12 +193,22 @@ std::string citation(Dice& dice, Script script) {
 }
 
 std::string inSentence(Dice& dice, Script script, const std::string& cited) {
-    static const std::array<const char*, 8> english{
-        "{}", "See {}.", "As narrated in {}, he said:", "The verse ({}) is often quoted.",
-        "Reference: {}", "This is also in {}", "Related by {}", "({})"};
-    static const std::array<const char*, 8> arabic{
-        "{}", "رواه {}", "أخرجه {} عن أبي هريرة", "انظر {}", "كما جاء في {}", "({})",
-        "الحديث في {} صحيح", "المصدر: {}"};
+    static const std::array<const char*, 8> english{"{}",
+                                                    "See {}.",
+                                                    "As narrated in {}, he said:",
+                                                    "The verse ({}) is often quoted.",
+                                                    "Reference: {}",
+                                                    "This is also in {}",
+                                                    "Related by {}",
+                                                    "({})"};
+    static const std::array<const char*, 8> arabic{"{}",
+                                                   "رواه {}",
+                                                   "أخرجه {} عن أبي هريرة",
+                                                   "انظر {}",
+                                                   "كما جاء في {}",
+                                                   "({})",
+                                                   "الحديث في {} صحيح",
+                                                   "المصدر: {}"};
     std::string sentence = script == Script::english ? dice.pick(english) : dice.pick(arabic);
     sentence.replace(sentence.find("{}"), 2, cited);
     return sentence;
@@ -265,8 +276,8 @@ Scene scene(Dice& dice, int index, Script script) {
                        : window.x + window.width + dice.between(0, 8);
         other.y = std::max(30, window.y + dice.between(-80, 60));
         for (int i = dice.between(2, 6); i > 0; --i) {
-            other.below.push_back(
-                other.rightToLeft ? dice.pick(kArabicSentences) : dice.pick(kEnglishSentences));
+            other.below.push_back(other.rightToLeft ? dice.pick(kArabicSentences)
+                                                    : dice.pick(kEnglishSentences));
         }
         scene.other = other;
     }
@@ -302,8 +313,8 @@ std::string colours(const Colours& colours) {
 std::string windowJson(const TextWindow& window) {
     std::ostringstream json;
     json << "{\"x\":" << window.x << ",\"y\":" << window.y << ",\"width\":" << window.width
-         << ",\"height\":" << window.height << ",\"background\":"
-         << quoted(window.colours.background)
+         << ",\"height\":" << window.height
+         << ",\"background\":" << quoted(window.colours.background)
          << ",\"foreground\":" << quoted(window.colours.foreground)
          << ",\"font\":" << quoted(window.font) << ",\"size\":" << window.size
          << ",\"spacing\":" << window.spacing << ",\"margin\":" << window.margin
@@ -323,11 +334,11 @@ std::string windowJson(const TextWindow& window) {
 
 std::string Scene::description() const {
     std::ostringstream text;
-    text << "#" << index << " " << (toolkit == Toolkit::gtk ? "GTK" : "Qt") << " x" << scale
-         << " " << window.font << " " << window.size << "px " << window.colours.foreground
-         << " on " << (window.panel ? window.panel->background + " panel in " : "")
-         << window.colours.background << (other ? ", window beside" : "") << ", desktop "
-         << desktop << ", lines " << window.above.size() << "+1+" << window.below.size();
+    text << "#" << index << " " << (toolkit == Toolkit::gtk ? "GTK" : "Qt") << " x" << scale << " "
+         << window.font << " " << window.size << "px " << window.colours.foreground << " on "
+         << (window.panel ? window.panel->background + " panel in " : "")
+         << window.colours.background << (other ? ", window beside" : "") << ", desktop " << desktop
+         << ", lines " << window.above.size() << "+1+" << window.below.size();
     return text.str();
 }
 

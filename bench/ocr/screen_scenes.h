@@ -39,7 +39,7 @@ struct Scene {
     Script script = Script::english;
     Toolkit toolkit = Toolkit::gtk;
     int scale = 1;
-    std::string desktop; // the desktop's colour
+    std::string desktop;             // the desktop's colour
     std::optional<TextWindow> other; // another application's window beside it
     TextWindow window;
     // Where the pointer rests: 0 to 1 along and across the line's text box.
@@ -51,7 +51,7 @@ struct Scene {
     std::string description() const;
 };
 
-// The screen's size in points at every scale.
+// The screen's size in pixels; in points it is this divided by the scene's scale.
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 

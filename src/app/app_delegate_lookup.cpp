@@ -15,6 +15,15 @@ popup::Message noSelectedText() {
             "reference here."};
 }
 
+// Why the screen could not be read, as the user can act on it.
+std::string screenFailureDetail(const PlatformError& error, bool captureAllowed) {
+    if (error.cause == PlatformError::Cause::recognitionDataMissing) {
+        return std::string(text(Text::recognitionDataMissing));
+    }
+    return captureAllowed ? "The display could not be read. Try again or enter the reference above."
+                          : std::string(text(Text::screenRecordingDenied));
+}
+
 } // namespace
 
 void AppDelegate::lookupSelection(Point at, bool allowScreen) {
@@ -116,13 +125,10 @@ void AppDelegate::screenRead(const ScreenTextResult& result, const CancellationF
     if (std::holds_alternative<screen_text::Cancelled>(result) || cancellation.isCancelled()) {
         return;
     }
-    if (std::holds_alternative<PlatformError>(result)) {
+    if (const auto* error = std::get_if<PlatformError>(&result)) {
         updatePermissions();
         render(popup::Message{"Screen lookup unavailable",
-                              model_.captureAllowed()
-                                  ? "The display could not be read. Try again or enter the "
-                                    "reference above."
-                                  : std::string(text(Text::screenRecordingDenied))},
+                              screenFailureDetail(*error, model_.captureAllowed())},
                false);
         return;
     }

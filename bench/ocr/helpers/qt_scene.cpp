@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
-
 #include <iostream>
 #include <memory>
 #include <string>

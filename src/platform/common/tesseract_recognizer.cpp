@@ -44,7 +44,8 @@ const std::vector<LanguageData>& knownLanguages() {
 
 Result<std::vector<const LanguageData*>> installedLanguages(const std::filesystem::path& folder) {
     if (std::error_code error; !std::filesystem::is_directory(folder, error)) {
-        return PlatformError{"No Tesseract language data folder at " + folder.string()};
+        return PlatformError{"No Tesseract language data folder at " + folder.string(),
+                             PlatformError::Cause::recognitionDataMissing};
     }
     std::vector<const LanguageData*> installed;
     for (const LanguageData& language : knownLanguages()) {
@@ -60,7 +61,8 @@ Result<std::unique_ptr<tesseract::TessBaseAPI>> startEngine(const std::filesyste
                                                             tesseract::PageSegMode mode) {
     auto engine = std::make_unique<tesseract::TessBaseAPI>();
     if (engine->Init(folder.c_str(), codes.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
-        return PlatformError{"Tesseract could not load " + codes + " from " + folder.string()};
+        return PlatformError{"Tesseract could not load " + codes + " from " + folder.string(),
+                             PlatformError::Cause::recognitionDataMissing};
     }
     engine->SetPageSegMode(mode);
     return engine;
@@ -195,7 +197,8 @@ Result<tesseract::TessBaseAPI*> TesseractRecognizer::engine() {
     }
     if (codes.empty()) {
         return PlatformError{"No English or Arabic Tesseract language data in " +
-                             dataDirectory_.string()};
+                                 dataDirectory_.string(),
+                             PlatformError::Cause::recognitionDataMissing};
     }
     // Tesseract's OpenMP threads cost more than they win on a small image. The OpenMP
     // runtime read its environment when it was loaded, so unless the user chose a limit,
