@@ -157,6 +157,15 @@ INSTANTIATE_TEST_SUITE_P(
                  popup::Message{"Screen lookup unavailable", "The display could not be read. Try "
                                                              "again or enter the reference above."},
                  false},
+        StateRow{"screenFailedRecognitionDataMissing",
+                 [](ControllerTest& t) {
+                     t.textCapture.screenText =
+                         PlatformError{"no data", PlatformError::Cause::recognitionDataMissing};
+                     pressShortcut(t);
+                 },
+                 popup::Message{"Screen lookup unavailable",
+                                std::string(text(Text::recognitionDataMissing))},
+                 false},
         StateRow{"screenFailedCaptureWithdrawn",
                  [](ControllerTest& t) {
                      t.textCapture.screenText = PlatformError{"denied"};
