@@ -1,3 +1,4 @@
+#include "app/popup_metrics.h"
 #include "app/wording.h"
 #include "core/site_settings.h"
 #include "ui/popup_header.h"
@@ -9,6 +10,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gmock/gmock.h>
 
 namespace veltaro::testing {
@@ -103,6 +106,25 @@ TEST_F(PopupViewTest, ReadyPageFitsItsPanelHeight) {
     settle();
     PopupPage& page = *view->page();
     EXPECT_LE(page.heightForWidth(page.width()), page.parentWidget()->height());
+}
+
+// A few pixels more than the panel's height come out of the bottom padding: no scroll bar
+// for them. Content that does not fit still scrolls.
+TEST_F(PopupViewTest, ScrollingPagesShowAScrollBarOnlyForRealOverflow) {
+    const auto scrollBarShown = [&] {
+        settle();
+        auto* scrollArea = view->page()->findChild<QScrollArea*>();
+        return scrollArea->verticalScrollBar()->isVisible();
+    };
+    model.setAccessibilityRequested(true);
+    for (const State& state : {State{popup::Setup{}}, State{popup::Sources{}}}) {
+        model.setState(state);
+        const int height = static_cast<int>(popupHeight(state));
+        view->resize(470, height);
+        EXPECT_FALSE(scrollBarShown()) << height;
+        view->resize(470, height - 60);
+        EXPECT_TRUE(scrollBarShown()) << height;
+    }
 }
 
 TEST_F(PopupViewTest, ExampleReplacesTheQueryThenSearches) {
