@@ -100,6 +100,27 @@ TEST_F(PopupViewTest, ReadyPageShowsHeadingHintAndExamples) {
     EXPECT_EQ(buttons[1], "Bukhari 1");
 }
 
+// Capsules: the ends are half circles, so the corners of the button's box show the card
+// while the middle of its left edge shows the fill.
+TEST_F(PopupViewTest, ExampleButtonsAreCapsules) {
+    view->resize(470, 246);
+    settle();
+    const QImage card = view->grab().toImage();
+    for (const std::string example : {"Quran 2:255", "Bukhari 1"}) {
+        QAbstractButton* button = shownButton(*view->page(), example);
+        ASSERT_NE(button, nullptr);
+        const QRect box(button->mapTo(view.get(), QPoint(0, 0)), button->size());
+        ASSERT_GT(box.height(), 10);
+        const QRgb outside = card.pixel(box.left() - 2, box.center().y());
+        EXPECT_NE(card.pixel(box.left() + 1, box.center().y()), outside) << example;
+        for (const QPoint corner : {box.topLeft() + QPoint(1, 1), box.bottomLeft() + QPoint(1, -1),
+                                    box.topRight() + QPoint(-1, 1)}) {
+            EXPECT_EQ(card.pixel(corner), outside) << example << " " << corner.x() << ","
+                                                   << corner.y();
+        }
+    }
+}
+
 // The panel's height for the ready state leaves the page its whole bottom padding.
 TEST_F(PopupViewTest, ReadyPageFitsItsPanelHeight) {
     view->resize(470, 246);
