@@ -18,6 +18,7 @@ enum class Text {
     optionShiftTitle,
     controlShiftGlyphs,
     controlShiftTitle,
+    chooseAnotherShortcut,
 };
 
 struct Wording {
