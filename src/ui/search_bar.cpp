@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPushButton>
 
 namespace veltaro {
@@ -37,6 +38,11 @@ SearchBar::SearchBar(PopupModel& model, const PopupCallbacks& callbacks, QColor 
     field_->setFrame(false);
     field_->setFont(styledFont(TextStyle::body));
     field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    // Dimmer than typed text in every style: some dark styles give the placeholder the text
+    // colour itself.
+    QPalette palette = field_->palette();
+    palette.setColor(QPalette::PlaceholderText, withOpacity(primaryColor(*this), 0.45));
+    field_->setPalette(palette);
     connect(field_, &QLineEdit::textEdited, this,
             [&model](const QString& text) { model.setQuery(text.toStdString()); });
     connect(field_, &QLineEdit::returnPressed, this,

@@ -429,3 +429,60 @@ TEST_F(PopupViewTest, SourcesLinksOpenTheSitesAndThePrivacyNoteIsTrue) {
 
 } // namespace
 } // namespace veltaro::testing
+
+namespace veltaro::testing {
+namespace {
+
+// How far the brightest pixel of the widget's left half stands out from its darkest, as drawn
+// in its window: the start of its text against the background.
+int contrast(QWidget& widget) {
+    const QSize half(widget.width() / 2, widget.height());
+    const QImage image =
+        widget.window()->grab(QRect(widget.mapTo(widget.window(), QPoint(0, 0)), half)).toImage();
+    int lightest = 0;
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int gray = qGray(image.pixel(x, y));
+            lightest = std::max(lightest, gray);
+            darkest = std::min(darkest, gray);
+        }
+    }
+    return lightest - darkest;
+}
+
+// A dark style whose placeholder colour is its text colour, as some give.
+TEST(PopupDarkStyleTest, PlaceholderIsDimmerThanTypedText) {
+    const QPalette saved = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2e));
+    dark.setColor(QPalette::Base, QColor(0x2b, 0x2b, 0x2e));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                            QPalette::PlaceholderText}) {
+        dark.setColor(role, QColor(0xf2, 0xf2, 0xf2));
+    }
+    QApplication::setPalette(dark);
+    {
+        PopupModel model;
+        RecordedCallbacks recorded{model};
+        FakePasteboard pasteboard;
+        FakeWorkspace workspace;
+        FakeWebViews webViews;
+        PopupView view(model, recorded.callbacks(), QColor(0x30, 0xB0, 0xC7),
+                       ResultServices{pasteboard, workspace, webViews});
+        view.resize(470, 246);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QLineEdit& field = *view.searchBar()->field();
+        // Without the text cursor, which is as bright as the text.
+        field.clearFocus();
+        const int placeholder = contrast(field);
+        model.setQuery("Verse or hadith reference");
+        const int typed = contrast(field);
+        EXPECT_LT(placeholder, typed * 3 / 4) << placeholder << " vs " << typed;
+    }
+    QApplication::setPalette(saved);
+}
+
+} // namespace
+} // namespace veltaro::testing
