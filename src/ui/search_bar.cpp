@@ -1,11 +1,11 @@
 #include "ui/search_bar.h"
 
 #include "core/trim.h"
+#include "ui/decorative_image.h"
 #include "ui/style.h"
 #include "ui/symbols.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,10 +27,9 @@ SearchBar::SearchBar(PopupModel& model, const PopupCallbacks& callbacks, QColor 
     layout->setContentsMargins(outerMargin + 11, 5, outerMargin + 5, bottomMargin + 5);
     layout->setSpacing(9);
 
-    auto* glass = new QLabel(this);
-    glass->setPixmap(
-        symbolIcon(QStringLiteral("magnifyingglass"), secondaryColor(*this), 14).pixmap(14, 14));
-    layout->addWidget(glass);
+    magnifier_ = std::make_unique<DecorativeImage>(
+        symbolIcon(QStringLiteral("magnifyingglass"), secondaryColor(*this), 14).pixmap(14, 14),
+        *layout);
 
     field_ = new QLineEdit(this);
     field_->setPlaceholderText(QStringLiteral("Verse or hadith reference"));
@@ -68,6 +67,8 @@ SearchBar::SearchBar(PopupModel& model, const PopupCallbacks& callbacks, QColor 
     layout->addWidget(lookUp_);
 }
 
+SearchBar::~SearchBar() = default;
+
 void SearchBar::refresh(const PopupModel& model) {
     const QString query = qtText(model.query());
     // Setting an equal text would move the cursor to the end while the user types.
@@ -85,6 +86,7 @@ void SearchBar::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(field, 9, 9);
     painter.fillPath(path, withOpacity(primaryColor(*this), 0.055));
+    magnifier_->paint(painter);
 }
 
 } // namespace veltaro

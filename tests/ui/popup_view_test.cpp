@@ -7,6 +7,7 @@
 #include "ui/sources_page.h"
 #include "ui_fixture.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -482,6 +483,44 @@ TEST(PopupDarkStyleTest, PlaceholderIsDimmerThanTypedText) {
         EXPECT_LT(placeholder, typed * 3 / 4) << placeholder << " vs " << typed;
     }
     QApplication::setPalette(saved);
+}
+
+} // namespace
+} // namespace veltaro::testing
+
+namespace veltaro::testing {
+namespace {
+
+// Every accessible below `root`, depth first.
+void collectAccessibles(QAccessibleInterface* root, std::vector<QAccessibleInterface*>& found) {
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (QAccessibleInterface* child = root->child(i)) {
+            found.push_back(child);
+            collectAccessibles(child, found);
+        }
+    }
+}
+
+// The book in the header, the magnifier in the search bar and the check mark beside
+// "Enabled" only decorate.
+TEST_F(PopupViewTest, ScreenReadersMeetNoImages) {
+    model.setAccessibilityAllowed(true);
+    model.setCaptureAllowed(true);
+    for (const State& state : {State{popup::Ready{}}, State{popup::Setup{}}}) {
+        model.setState(state);
+        settle();
+        std::vector<QAccessibleInterface*> accessibles;
+        collectAccessibles(QAccessible::queryAccessibleInterface(view.get()), accessibles);
+        ASSERT_FALSE(accessibles.empty());
+        for (QAccessibleInterface* accessible : accessibles) {
+            EXPECT_NE(accessible->role(), QAccessible::Graphic)
+                << accessible->object()->metaObject()->className() << " in "
+                << accessible->object()->parent()->metaObject()->className();
+            if (accessible->role() == QAccessible::StaticText) {
+                EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty());
+            }
+        }
+    }
 }
 
 } // namespace
