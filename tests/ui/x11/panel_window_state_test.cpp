@@ -80,19 +80,26 @@ TEST(PanelWindowStateTest, TakesTheFocusUnderAWindowManagerWhenAsked) {
     EXPECT_FALSE(panel.isVisible());
 }
 
+// With its image or, when that cannot be made, without it.
 TEST(TrayTest, ItemDocksInATrayHostThatStartsLater) {
     test::qtApplication();
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
-    auto item = QtStatusBar().createStatusItem();
+    QtStatusBar bar;
+    auto item = bar.createStatusItem();
+    auto imageless = bar.createStatusItem();
     ASSERT_NE(item, nullptr);
+    ASSERT_NE(imageless, nullptr);
     EXPECT_TRUE(item->setImage("book.closed", "Veltaro"));
-    auto& icon = static_cast<QtStatusItem&>(*item).systemTrayIcon();
+    EXPECT_FALSE(imageless->setImage("no.such.symbol", "Veltaro"));
     test::ChildProcess tray({"trayer", "--edge", "top", "--widthtype", "pixel", "--width", "200"});
     ASSERT_TRUE(test::waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
-    EXPECT_TRUE(test::waitUntil([&] {
-        QCoreApplication::processEvents();
-        return icon.geometry().isValid() && !icon.geometry().isEmpty();
-    }));
+    for (StatusItem* docked : {item.get(), imageless.get()}) {
+        auto& icon = static_cast<QtStatusItem&>(*docked).systemTrayIcon();
+        EXPECT_TRUE(test::waitUntil([&] {
+            QCoreApplication::processEvents();
+            return icon.geometry().isValid() && !icon.geometry().isEmpty();
+        }));
+    }
 }
 
 } // namespace
