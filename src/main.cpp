@@ -16,6 +16,7 @@
 #include "platform/x11/x11_copy_keystroke.h"
 #include "platform/x11/x11_hot_keys.h"
 #include "platform/x11/x11_mouse_monitor.h"
+#include "platform/x11/x11_panel_window_system.h"
 #include "platform/x11/x11_pasteboard.h"
 #include "platform/x11/x11_permissions.h"
 #include "platform/x11/x11_primary_selection.h"
@@ -85,7 +86,9 @@ int main(int argc, char** argv) {
 
     DesktopTextCapture textCapture(desktop);
     PluginWebViewProvider webViews;
-    QtPopupViewFactory popups(systemTeal(), ResultServices{pasteboard, workspace, webViews});
+    X11PanelWindowSystem panelWindows;
+    QtPopupViewFactory popups(systemTeal(), ResultServices{pasteboard, workspace, webViews},
+                              panelWindows);
     const auto controller = AppDelegate::create(
         ControllerServices{screens, hotKeys, mouseMonitor, statusBar, permissions, workspace,
                            preferences, files, executor},
