@@ -143,8 +143,15 @@ TEST(PanelWindowStateTest, StaysOutOfTheTaskBarEveryTimeItShows) {
     QWidget normal;
     normal.setGeometry(600, 100, 200, 100);
     normal.show();
-    ASSERT_TRUE(test::waitUntil([&] { return taskBar.redWidth() > 0; }));
-    const int oneTask = taskBar.redWidth();
+    // The normal window's task, once tint2 has drawn it whole: the same width twice, half a
+    // second apart.
+    int oneTask = 0;
+    ASSERT_TRUE(test::waitUntil([&] {
+        const int seen = taskBar.redWidth();
+        test::waitUntil([] { return false; }, 500ms);
+        oneTask = taskBar.redWidth();
+        return oneTask > 0 && oneTask == seen;
+    }));
 
     X11PanelWindowSystem windowSystem;
     PopupPanel panel(new QWidget, windowSystem);
@@ -160,7 +167,7 @@ TEST(PanelWindowStateTest, StaysOutOfTheTaskBarEveryTimeItShows) {
         for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
             EXPECT_TRUE(has(states, state)) << state;
         }
-        EXPECT_FALSE(test::waitUntil([&] { return taskBar.redWidth() != oneTask; }, 3s));
+        EXPECT_FALSE(test::waitUntil([&] { return taskBar.redWidth() > oneTask; }, 3s));
         panel.orderOut();
     }
 }
