@@ -1,9 +1,11 @@
-// LookupInput::parse on the texts that bound its cost.
+// LookupInput::parse on the texts that bound its cost, beside the plain reading of the same
+// patterns, so that the ratio is read off one run.
 
 #include "core/lookup_input.h"
 
 #include <benchmark/benchmark.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,36 +65,43 @@ std::string arabicWithDiacritics() {
                   "\u0627\u0644\u0628\u062E\u0627\u0631\u064A \u0661";
 }
 
-void run(benchmark::State& state, const std::string& text) {
-    LookupInput::parse(text, LookupSource::selection); // compiles the patterns
+// Citations of every collection, English and Arabic, one after another with their numbers
+// counting up, as in an index or a list of sources.
+std::string denseWithCitations() {
+    const std::vector<std::string> names = {
+        "Quran 2:", "Bukhari ", "Sahih Muslim ", "Abu Dawud ", "Jami at-Tirmidhi ",
+        "Sunan an-Nasa'i ", "Ibn Majah ", "Surah 3:", "Sahih al-Bukhari, Hadith No. ",
+        "\u0627\u0644\u0628\u062E\u0627\u0631\u064A ", "\u0635\u062D\u064A\u062D \u0645\u0633\u0644\u0645 "};
+    std::string text;
+    for (int i = 1; text.size() < 8000; ++i) {
+        text += names[static_cast<std::size_t>(i) % names.size()] + std::to_string(i % 200 + 1) + "; ";
+    }
+    return text;
+}
+
+using Parser = Search (*)(std::string_view, LookupSource);
+
+void run(benchmark::State& state, Parser parse, const std::string& text, LookupSource source) {
+    parse(text, source); // compiles the patterns
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LookupInput::parse(text, LookupSource::selection));
+        benchmark::DoNotOptimize(parse(text, source));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void englishNoCitation8000(benchmark::State& state) {
-    run(state, englishWithoutCitation());
-}
-void englishTenCitations8000(benchmark::State& state) {
-    run(state, englishWithTenCitations());
-}
-void arabicDiacriticsAndDigits(benchmark::State& state) {
-    run(state, arabicWithDiacritics());
-}
-void shortTypedQuery(benchmark::State& state) {
-    const std::string query = "Bukhari 1";
-    LookupInput::parse(query, LookupSource::typed);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(LookupInput::parse(query, LookupSource::typed));
-    }
-}
+const Parser fast = LookupInput::parse;
+const Parser plain = lookup_detail::parsePlainly;
 
 } // namespace
 
-BENCHMARK(englishNoCitation8000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(englishTenCitations8000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(arabicDiacriticsAndDigits)->Unit(benchmark::kMicrosecond);
-BENCHMARK(shortTypedQuery)->Unit(benchmark::kMicrosecond);
+#define BENCH_TEXT(name, text, source)                                                             \
+    BENCHMARK_CAPTURE(run, name##_fast, fast, text, source)->Unit(benchmark::kMicrosecond);       \
+    BENCHMARK_CAPTURE(run, name##_plain, plain, text, source)->Unit(benchmark::kMicrosecond)
+
+BENCH_TEXT(englishNoCitation8000, englishWithoutCitation(), LookupSource::selection);
+BENCH_TEXT(englishTenCitations8000, englishWithTenCitations(), LookupSource::selection);
+BENCH_TEXT(arabicDiacriticsAndDigits, arabicWithDiacritics(), LookupSource::selection);
+BENCH_TEXT(denseWithCitations8000, denseWithCitations(), LookupSource::selection);
+BENCH_TEXT(shortTypedQuery, std::string{"Bukhari 1"}, LookupSource::typed);
 
 BENCHMARK_MAIN();

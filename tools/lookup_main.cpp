@@ -2,10 +2,12 @@
 
 #include "core/lookup_input.h"
 #include "lookup_options.h"
+#include "output_stream.h"
 #include "result_format.h"
 #include "text_reader.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -18,13 +20,13 @@ constexpr int exitUsageOrEncoding = 2;
 
 class Lookup {
   public:
-    explicit Lookup(const LookupOptions& options)
-        : source_(options.source),
-          format_(options.json ? ResultFormat::json : ResultFormat::plain) {}
+    Lookup(const LookupOptions& options, OutputStream& output)
+        : source_(options.source), format_(options.json ? ResultFormat::json : ResultFormat::plain),
+          output_(output) {}
 
     void lookUp(const LookupText& text, std::size_t firstLine) {
         if (const auto invalid = text.firstInvalidByte()) {
-            std::fflush(stdout); // keeps the report in step with the results before it
+            output_.flush(); // keeps the report in step with the results before it
             std::fprintf(stderr, "veltaro-lookup: line %zu, byte offset %zu: not valid UTF-8\n",
                          firstLine + invalid->line - 1, invalid->byteOffset);
             sawInvalidInput_ = true;
@@ -32,8 +34,7 @@ class Lookup {
         }
         const Search search = LookupInput::parse(text.kept(), source_);
         sawMessage_ = sawMessage_ || search.message() != nullptr;
-        const std::string output = formatResult(search, format_);
-        std::fwrite(output.data(), 1, output.size(), stdout);
+        output_.write(formatResult(search, format_));
     }
 
     int exitStatus() const {
@@ -43,6 +44,7 @@ class Lookup {
   private:
     LookupSource source_;
     ResultFormat format_;
+    OutputStream& output_;
     bool sawMessage_ = false;
     bool sawInvalidInput_ = false;
 };
@@ -56,28 +58,9 @@ std::string joinedWithSpaces(const std::vector<std::string>& texts) {
     return joined;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    const auto parsed = parseLookupOptions(argc, argv);
-    if (const auto* problem = std::get_if<std::string>(&parsed)) {
-        std::fprintf(stderr, "veltaro-lookup: %s\nTry 'veltaro-lookup --help'.\n",
-                     problem->c_str());
-        return exitUsageOrEncoding;
-    }
-    const auto& options = std::get<LookupOptions>(parsed);
-    if (options.help) {
-        std::fputs(lookupUsage, stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::puts("veltaro-lookup " VELTARO_VERSION);
-        return 0;
-    }
-
-    static char outputBuffer[64 * 1024];
-    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-    Lookup lookup{options};
+// Looks up the texts of the command line or of standard input; nothing is left to write.
+int run(const LookupOptions& options, OutputStream& output) {
+    Lookup lookup{options, output};
     if (!options.texts.empty()) {
         LookupText text;
         text.append(joinedWithSpaces(options.texts));
@@ -88,10 +71,37 @@ int main(int argc, char** argv) {
     const bool complete = readTexts(
         STDIN_FILENO, options.lines ? TextSplit::lines : TextSplit::whole,
         {[&](const LookupText& text, std::size_t firstLine) { lookup.lookUp(text, firstLine); },
-         [] { std::fflush(stdout); }});
+         [&] { return output.flush(); }});
     if (!complete) {
         std::perror("veltaro-lookup: reading standard input");
         return exitUsageOrEncoding;
     }
     return lookup.exitStatus();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto parsed = parseLookupOptions(argc, argv);
+    if (const auto* problem = std::get_if<std::string>(&parsed)) {
+        std::fprintf(stderr, "veltaro-lookup: %s\nTry 'veltaro-lookup --help'.\n",
+                     problem->c_str());
+        return exitUsageOrEncoding;
+    }
+    const auto& options = std::get<LookupOptions>(parsed);
+    OutputStream output{STDOUT_FILENO};
+    int status = 0;
+    if (options.help) {
+        output.write(lookupUsage);
+    } else if (options.version) {
+        output.write("veltaro-lookup " VELTARO_VERSION "\n");
+    } else {
+        status = run(options, output);
+    }
+    if (!output.flush()) {
+        std::fprintf(stderr, "veltaro-lookup: writing standard output: %s\n",
+                     std::strerror(output.error()));
+        return exitUsageOrEncoding;
+    }
+    return status;
 }

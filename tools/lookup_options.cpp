@@ -19,8 +19,8 @@ const char* const lookupUsage =
     "  --version        show the version\n"
     "\n"
     "Prints one title<TAB>url line per reference, or the message. Exit status: 0 when every\n"
-    "text gave references, 1 when any gave a message, 2 for a usage error or input that is\n"
-    "not valid UTF-8.\n";
+    "text gave references, 1 when any gave a message, 2 for a usage error, input that is\n"
+    "not valid UTF-8, or a failure to read or write.\n";
 
 namespace {
 

@@ -13,12 +13,22 @@ void LookupText::append(std::string_view bytes) {
         countLineFeeds(invalid ? bytes.substr(0, *invalid > fed_ ? *invalid - fed_ : 0) : bytes);
     }
     fed_ += bytes.size();
-    if (!keptIsComplete_) {
+    if (validator_.firstInvalidByte()) {
+        releaseKept(); // the verdict is known: nothing of this text is looked up
+    } else if (!keptIsComplete_) {
         kept_.append(bytes);
         if (kept_.size() >= nextCompletenessCheck_) {
             dropWhatTheLookupDoesNotRead();
         }
     }
+}
+
+void LookupText::releaseKept() {
+    if (!kept_.empty()) {
+        kept_.clear();
+        kept_.shrink_to_fit();
+    }
+    keptIsComplete_ = true;
 }
 
 void LookupText::countLineFeeds(std::string_view bytes) {
@@ -34,9 +44,6 @@ void LookupText::countLineFeeds(std::string_view bytes) {
 // character after them settles the last boundary, the rest cannot change the lookup.
 void LookupText::dropWhatTheLookupDoesNotRead() {
     nextCompletenessCheck_ *= 2;
-    if (validator_.firstInvalidByte()) {
-        return;
-    }
     const std::u16string utf16 = toUtf16(kept_);
     const std::size_t prefix = graphemePrefixLength(utf16, lookupCharacterLimit);
     if (prefix + 1 < utf16.size()) {

@@ -18,13 +18,15 @@ class WholeText {
   public:
     explicit WholeText(const TextReaderEvents& events) : events_(events) {}
 
-    void add(std::string_view bytes) {
+    // False once the text is known to be ill-formed: it is reported at once, since the rest
+    // of the input cannot change that.
+    bool add(std::string_view bytes) {
         if (pending_ == "\r" && bytes.starts_with('\n')) {
             pending_ = "\r\n";
             bytes.remove_prefix(1);
         }
         if (bytes.empty()) {
-            return;
+            return true;
         }
         text_.append(pending_);
         const std::size_t held = bytes.ends_with("\r\n")                          ? 2
@@ -32,6 +34,11 @@ class WholeText {
                                                                                   : 0;
         text_.append(bytes.substr(0, bytes.size() - held));
         pending_ = bytes.substr(bytes.size() - held);
+        if (text_.firstInvalidByte()) {
+            events_.text(text_, 1);
+            return false;
+        }
+        return true;
     }
 
     void end() {
@@ -53,7 +60,7 @@ class LineTexts {
   public:
     explicit LineTexts(const TextReaderEvents& events) : events_(events) {}
 
-    void add(std::string_view bytes) {
+    bool add(std::string_view bytes) {
         while (!bytes.empty()) {
             const std::size_t lineFeed = bytes.find('\n');
             std::string_view part = bytes.substr(0, lineFeed);
@@ -65,12 +72,13 @@ class LineTexts {
             if (lineFeed == std::string_view::npos) {
                 pendingReturn_ = part.ends_with('\r');
                 text_.append(part.substr(0, part.size() - (pendingReturn_ ? 1 : 0)));
-                return;
+                return true;
             }
             text_.append(part.substr(0, part.size() - (part.ends_with('\r') ? 1 : 0)));
             endLine();
             bytes.remove_prefix(lineFeed + 1);
         }
+        return true;
     }
 
     void end() {
@@ -99,8 +107,7 @@ class LineTexts {
 
 template <typename Texts> bool readInto(int fd, Texts& texts, const TextReaderEvents& events) {
     std::array<char, pieceSize> piece;
-    while (true) {
-        events.beforeRead();
+    while (events.beforeRead()) {
         const ssize_t count = ::read(fd, piece.data(), piece.size());
         if (count < 0 && errno == EINTR) {
             continue;
@@ -112,8 +119,11 @@ template <typename Texts> bool readInto(int fd, Texts& texts, const TextReaderEv
             texts.end();
             return true;
         }
-        texts.add(std::string_view{piece.data(), static_cast<std::size_t>(count)});
+        if (!texts.add(std::string_view{piece.data(), static_cast<std::size_t>(count)})) {
+            return true;
+        }
     }
+    return true;
 }
 
 } // namespace

@@ -1,21 +1,20 @@
 #include "core/lookup_input.h"
 
-#include "core/captures.h"
 #include "core/graphemes.h"
+#include "core/named_citations.h"
 #include "core/number_checks.h"
-#include "core/patterns.h"
 #include "core/reference_text.h"
 #include "core/utf8.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
-#include <unicode/uchar.h>
 #include <utility>
 #include <variant>
 #include <vector>
 
-namespace veltaro::LookupInput {
+namespace veltaro {
 
 namespace {
 
@@ -27,33 +26,6 @@ struct Found {
     int32_t position;
     Reference reference;
 };
-
-// A Quran citation of the record, nothing when its numbers are no ASCII integers, or the
-// message of the Quran check.
-std::variant<std::monostate, Reference, std::string> quranReference(const CaptureRecord& record) {
-    const auto surah = asciiInteger(record.groups[0]);
-    const auto firstAyah = asciiInteger(record.groups[1]);
-    if (!surah || !firstAyah) {
-        return std::monostate{};
-    }
-    const std::int64_t lastAyah = asciiInteger(record.groups[2]).value_or(*firstAyah);
-    if (auto message = quranCheck(*surah, *firstAyah, lastAyah)) {
-        return std::move(*message);
-    }
-    std::string number = std::to_string(*surah) + ":" + std::to_string(*firstAyah);
-    if (lastAyah != *firstAyah) {
-        number += "-" + std::to_string(lastAyah);
-    }
-    return Reference{Collection::quran, std::move(number)};
-}
-
-std::string hadithNumberText(std::int64_t number, const icu::UnicodeString& letter) {
-    std::string text = std::to_string(number);
-    if (!letter.isEmpty()) {
-        text += static_cast<char>(u_tolower(letter.charAt(0)));
-    }
-    return text;
-}
 
 std::vector<Reference> inTextOrderWithoutRepeats(std::vector<Found> found) {
     std::stable_sort(found.begin(), found.end(),
@@ -67,34 +39,33 @@ std::vector<Reference> inTextOrderWithoutRepeats(std::vector<Found> found) {
     return references;
 }
 
-} // namespace
+// The bare form is checked after the keyword form and before the hadith patterns.
+std::vector<NamedMatch> matchesInCheckOrder(const PatternSearch& search) {
+    std::vector<NamedMatch> matches = namedCitationMatches(search);
+    const auto hadith = std::find_if(matches.begin(), matches.end(), [](const NamedMatch& named) {
+        return named.collection != Collection::quran;
+    });
+    std::vector<NamedMatch> bare;
+    for (PatternMatch& match : search.matches(PatternId::quranBareForm)) {
+        bare.push_back({Collection::quran, std::move(match)});
+    }
+    matches.insert(hadith, std::make_move_iterator(bare.begin()),
+                   std::make_move_iterator(bare.end()));
+    return matches;
+}
 
-Search parse(std::string_view utf8Text, LookupSource source) {
+Search parseWith(std::string_view utf8Text, LookupSource source, Reading reading) {
     const std::u16string utf16 = toUtf16(utf8Text);
     const icu::UnicodeString text = referenceText(cutToGraphemes(utf16, lookupCharacterLimit));
+    const PatternSearch search{text, reading};
     std::vector<Found> found;
-
-    for (const icu::RegexPattern* pattern : quranPatterns()) {
-        for (const CaptureRecord& record : captures(*pattern, text)) {
-            auto outcome = quranReference(record);
-            if (auto* message = std::get_if<std::string>(&outcome)) {
-                return Search::invalid(std::move(*message));
-            }
-            if (auto* reference = std::get_if<Reference>(&outcome)) {
-                found.push_back({record.position, std::move(*reference)});
-            }
+    for (const NamedMatch& named : matchesInCheckOrder(search)) {
+        auto outcome = checkedReference(search, named.collection, named.match);
+        if (auto* message = std::get_if<std::string>(&outcome)) {
+            return Search::invalid(std::move(*message));
         }
-    }
-
-    for (const HadithPattern& hadith : hadithPatterns()) {
-        for (const CaptureRecord& record : captures(*hadith.pattern, text)) {
-            auto checked = hadithCheck(hadith.collection, record.groups[0]);
-            if (auto* message = std::get_if<std::string>(&checked)) {
-                return Search::invalid(std::move(*message));
-            }
-            found.push_back({record.position,
-                             {hadith.collection, hadithNumberText(std::get<std::int64_t>(checked),
-                                                                  record.groups[1])}});
+        if (auto* reference = std::get_if<Reference>(&outcome)) {
+            found.push_back({named.match.whole.start, std::move(*reference)});
         }
     }
 
@@ -103,9 +74,19 @@ Search parse(std::string_view utf8Text, LookupSource source) {
         return Search::invalid("Look up up to 10 references at a time.");
     }
     if (references.empty()) {
-        return Search::invalid(nothingFoundMessage(text, source));
+        return Search::invalid(nothingFoundMessage(search, source));
     }
     return Search::references(std::move(references));
 }
 
-} // namespace veltaro::LookupInput
+} // namespace
+
+Search LookupInput::parse(std::string_view utf8Text, LookupSource source) {
+    return parseWith(utf8Text, source, Reading::fast);
+}
+
+Search lookup_detail::parsePlainly(std::string_view utf8Text, LookupSource source) {
+    return parseWith(utf8Text, source, Reading::plain);
+}
+
+} // namespace veltaro

@@ -13,3 +13,12 @@ namespace veltaro::LookupInput {
 Search parse(std::string_view utf8Text, LookupSource source);
 
 } // namespace veltaro::LookupInput
+
+namespace veltaro::lookup_detail {
+
+// The same as LookupInput::parse, read the plain way: every pattern searched with ICU over
+// the whole normalised text. The reference that the tests and the differential fuzz target
+// hold parse to.
+Search parsePlainly(std::string_view utf8Text, LookupSource source);
+
+} // namespace veltaro::lookup_detail

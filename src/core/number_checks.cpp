@@ -1,7 +1,5 @@
 #include "core/number_checks.h"
 
-#include "core/captures.h"
-#include "core/patterns.h"
 #include "core/site_settings.h"
 
 #include <limits>
@@ -31,13 +29,12 @@ std::int64_t hadithCount(Collection collection) {
     return 0;
 }
 
-std::optional<std::int64_t> asciiInteger(const icu::UnicodeString& text) {
-    if (text.isEmpty()) {
+std::optional<std::int64_t> asciiInteger(std::u16string_view text) {
+    if (text.empty()) {
         return std::nullopt;
     }
     std::int64_t value = 0;
-    for (int32_t i = 0; i < text.length(); ++i) {
-        const char16_t c = text.charAt(i);
+    for (const char16_t c : text) {
         if (c < u'0' || c > u'9' || value > (std::numeric_limits<std::int64_t>::max() - 9) / 10) {
             return std::nullopt;
         }
@@ -60,7 +57,7 @@ std::optional<std::string> quranCheck(std::int64_t surah, std::int64_t firstAyah
 }
 
 std::variant<std::int64_t, std::string> hadithCheck(Collection collection,
-                                                    const icu::UnicodeString& numberText) {
+                                                    std::u16string_view numberText) {
     const auto number = asciiInteger(numberText);
     if (!number || *number < 1) {
         return "Enter a positive hadith number with its collection.";
@@ -73,15 +70,15 @@ std::variant<std::int64_t, std::string> hadithCheck(Collection collection,
     return *number;
 }
 
-std::string nothingFoundMessage(const icu::UnicodeString& referenceText, LookupSource source) {
-    if (matchesAnywhere(legacyNumberingPattern(), referenceText)) {
+std::string nothingFoundMessage(const PatternSearch& search, LookupSource source) {
+    if (search.matchesAnywhere(PatternId::legacyNumbering)) {
         return "This citation uses Vol./Book numbering from an older English edition, which "
                "differs from the standard numbers used on " +
                currentSites()->hadith.displayName +
                ". Enter the standard number, such as "
                "Bukhari 1.";
     }
-    if (matchesAnywhere(hadithWithoutCollectionPattern(), referenceText)) {
+    if (search.matchesAnywhere(PatternId::hadithWithoutCollection)) {
         return "Include the collection, such as Bukhari 1 or Muslim 1907a.";
     }
     if (source == LookupSource::screen) {

@@ -2,12 +2,13 @@
 
 #include "core/collection.h"
 #include "core/lookup_source.h"
+#include "core/pattern_search.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unicode/unistr.h>
+#include <string_view>
 #include <variant>
 
 namespace veltaro::lookup_detail {
@@ -25,7 +26,7 @@ inline constexpr std::array<std::int64_t, 114> ayahCounts{
 std::int64_t hadithCount(Collection collection);
 
 // A non-empty run of ASCII digits that fits the integer; nothing otherwise.
-std::optional<std::int64_t> asciiInteger(const icu::UnicodeString& text);
+std::optional<std::int64_t> asciiInteger(std::u16string_view text);
 
 // A message when the surah or the ayah range does not exist.
 std::optional<std::string> quranCheck(std::int64_t surah, std::int64_t firstAyah,
@@ -33,9 +34,10 @@ std::optional<std::string> quranCheck(std::int64_t surah, std::int64_t firstAyah
 
 // The hadith number, or a message when the number text is not one of the collection.
 std::variant<std::int64_t, std::string> hadithCheck(Collection collection,
-                                                    const icu::UnicodeString& numberText);
+                                                    std::u16string_view numberText);
 
-// Why nothing was found in the normalised text, as specifically as can be told.
-std::string nothingFoundMessage(const icu::UnicodeString& referenceText, LookupSource source);
+// Why nothing was found in the normalised text that the search reads, as specifically as can
+// be told.
+std::string nothingFoundMessage(const PatternSearch& search, LookupSource source);
 
 } // namespace veltaro::lookup_detail

@@ -39,28 +39,26 @@ constexpr const char16_t* hadithSuffix =
     u"(?!\\s*(?:(?:times?|years?|days?|hours?|minutes?|people|persons?|men|women|countries|"
     u"percent|million|billion|thousand)\\b|%))";
 
-struct HadithName {
-    Collection collection;
-    const char16_t* pattern;
+// In the order of hadithPatterns.
+constexpr std::array<const char16_t*, 6> hadithNames{
+    // bukhari
+    u"(?:(?:sahih\\s+)?(?:al[-\\s]?)?bukhari|\u0627\u0644\u0628\u062E\u0627\u0631\u064A)",
+    // muslim
+    u"(?:sahih\\s+muslim|(?<!\\b(?:a|an|the|every|each|any|no|one|fellow|good|true|devout|"
+    u"practicing|practising|non)[\\s-])muslim|\u0635\u062D\u064A\u062D \u0645\u0633\u0644\u0645|"
+    u"\u0645\u0633\u0644\u0645)",
+    // abudawud
+    u"(?:(?:sunan\\s+)?(?:ab[ui][\\s-]*daw[ou]+d)|\u0623\u0628[\u064A\u0648] "
+    u"\u062F\u0627\u0648\u062F)",
+    // tirmidhi
+    u"(?:(?:jami[\u02BF'\u2019]?\\s+)?(?:(?:at|al)[-\\s]?)?tirmidhi|"
+    u"\u0627\u0644\u062A\u0631\u0645\u0630\u064A)",
+    // nasai
+    u"(?:(?:sunan\\s+)?(?:(?:an|al)[-\\s]?)?nasa['\u2019]?i|"
+    u"\u0627\u0644\u0646\u0633\u0627\u0626\u064A)",
+    // ibnmajah
+    u"(?:(?:sunan\\s+)?ibn[\\s-]*maj[ae]h|\u0627\u0628\u0646 \u0645\u0627\u062C\u0647)",
 };
-
-constexpr std::array<HadithName, 6> hadithNames{{
-    {Collection::bukhari,
-     u"(?:(?:sahih\\s+)?(?:al[-\\s]?)?bukhari|\u0627\u0644\u0628\u062E\u0627\u0631\u064A)"},
-    {Collection::muslim,
-     u"(?:sahih\\s+muslim|(?<!\\b(?:a|an|the|every|each|any|no|one|fellow|good|true|devout|"
-     u"practicing|practising|non)[\\s-])muslim|\u0635\u062D\u064A\u062D \u0645\u0633\u0644\u0645|"
-     u"\u0645\u0633\u0644\u0645)"},
-    {Collection::abudawud,
-     u"(?:(?:sunan\\s+)?(?:ab[ui][\\s-]*daw[ou]+d)|\u0623\u0628[\u064A\u0648] "
-     u"\u062F\u0627\u0648\u062F)"},
-    {Collection::tirmidhi, u"(?:(?:jami[\u02BF'\u2019]?\\s+)?(?:(?:at|al)[-\\s]?)?tirmidhi|"
-                           u"\u0627\u0644\u062A\u0631\u0645\u0630\u064A)"},
-    {Collection::nasai, u"(?:(?:sunan\\s+)?(?:(?:an|al)[-\\s]?)?nasa['\u2019]?i|"
-                        u"\u0627\u0644\u0646\u0633\u0627\u0626\u064A)"},
-    {Collection::ibnmajah,
-     u"(?:(?:sunan\\s+)?ibn[\\s-]*maj[ae]h|\u0627\u0628\u0646 \u0645\u0627\u062C\u0647)"},
-}};
 
 constexpr const char16_t* legacyNumbering =
     u"(?i)(?<![\\p{L}\\d])(?:vol(?:ume)?\\.?\\s*\\d{1,2}\\s*+[,;]?\\s*)?book\\s*\\d{1,3}\\s*+[,;]?"
@@ -70,36 +68,36 @@ constexpr const char16_t* hadithWithoutCollection =
     u"(?i)^\\s*+(?:hadith|\u062D\u062F\u064A\u062B)?\\s*+(?:no\\.?|#|\u0631\u0642\u0645)?\\s*\\d+"
     u"[a-z]?\\s*+[.!]?\\s*$";
 
-} // namespace
-
-const std::array<const icu::RegexPattern*, 2>& quranPatterns() {
-    static const std::array<const icu::RegexPattern*, 2> patterns{compile(quranKeywordForm),
-                                                                  compile(quranBareForm)};
-    return patterns;
+icu::UnicodeString patternText(PatternId id) {
+    switch (id) {
+    case PatternId::quranKeywordForm:
+        return quranKeywordForm;
+    case PatternId::quranBareForm:
+        return quranBareForm;
+    case PatternId::legacyNumbering:
+        return legacyNumbering;
+    case PatternId::hadithWithoutCollection:
+        return hadithWithoutCollection;
+    default:
+        break;
+    }
+    icu::UnicodeString text{hadithPrefix};
+    text.append(icu::UnicodeString{hadithNames[static_cast<std::size_t>(id) -
+                                               static_cast<std::size_t>(PatternId::bukhari)]});
+    return text.append(icu::UnicodeString{hadithSuffix});
 }
 
-const std::array<HadithPattern, 6>& hadithPatterns() {
-    static const std::array<HadithPattern, 6> patterns = [] {
-        std::array<HadithPattern, 6> compiled{};
-        for (std::size_t i = 0; i < hadithNames.size(); ++i) {
-            icu::UnicodeString text{hadithPrefix};
-            text.append(icu::UnicodeString{hadithNames[i].pattern});
-            text.append(icu::UnicodeString{hadithSuffix});
-            compiled[i] = {hadithNames[i].collection, compile(text)};
+} // namespace
+
+const icu::RegexPattern& compiledPattern(PatternId id) {
+    static const std::array<const icu::RegexPattern*, patternCount> patterns = [] {
+        std::array<const icu::RegexPattern*, patternCount> compiled{};
+        for (std::size_t i = 0; i < patternCount; ++i) {
+            compiled[i] = compile(patternText(static_cast<PatternId>(i)));
         }
         return compiled;
     }();
-    return patterns;
-}
-
-const icu::RegexPattern& legacyNumberingPattern() {
-    static const icu::RegexPattern* pattern = compile(legacyNumbering);
-    return *pattern;
-}
-
-const icu::RegexPattern& hadithWithoutCollectionPattern() {
-    static const icu::RegexPattern* pattern = compile(hadithWithoutCollection);
-    return *pattern;
+    return *patterns[static_cast<std::size_t>(id)];
 }
 
 } // namespace veltaro::lookup_detail

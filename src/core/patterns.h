@@ -3,30 +3,50 @@
 #include "core/collection.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <unicode/regex.h>
 
 namespace veltaro::lookup_detail {
 
-// The compiled citation patterns, each built once per process on first use and immutable
-// afterwards, so any thread may match with them. A pattern that fails to compile aborts.
+// The citation patterns and the two that choose the message when nothing is found.
+enum class PatternId : std::uint8_t {
+    // "Quran 2:255"; groups: surah, first ayah, last ayah.
+    quranKeywordForm,
+    // The whole text "2:255"; the same groups.
+    quranBareForm,
+    // One per hadith collection; groups: number, letter.
+    bukhari,
+    muslim,
+    abudawud,
+    tirmidhi,
+    nasai,
+    ibnmajah,
+    // Vol./Book numbering of older English editions.
+    legacyNumbering,
+    // A whole text that is only a hadith number.
+    hadithWithoutCollection,
+};
+
+inline constexpr std::size_t patternCount = 10;
 
 struct HadithPattern {
     Collection collection;
-    const icu::RegexPattern* pattern;
+    PatternId pattern;
 };
 
-// The keyword form ("Quran 2:255") and the bare form (the whole text "2:255"), in that
-// order; groups: surah, first ayah, last ayah.
-const std::array<const icu::RegexPattern*, 2>& quranPatterns();
+// In collection order, quran excluded.
+inline constexpr std::array<HadithPattern, 6> hadithPatterns{{
+    {Collection::bukhari, PatternId::bukhari},
+    {Collection::muslim, PatternId::muslim},
+    {Collection::abudawud, PatternId::abudawud},
+    {Collection::tirmidhi, PatternId::tirmidhi},
+    {Collection::nasai, PatternId::nasai},
+    {Collection::ibnmajah, PatternId::ibnmajah},
+}};
 
-// One pattern per hadith collection, quran excluded, in collection order; groups: number,
-// letter.
-const std::array<HadithPattern, 6>& hadithPatterns();
-
-// Vol./Book numbering of older English editions.
-const icu::RegexPattern& legacyNumberingPattern();
-
-// A whole text that is only a hadith number.
-const icu::RegexPattern& hadithWithoutCollectionPattern();
+// The compiled pattern, built once per process on first use and immutable afterwards, so any
+// thread may match with it. A pattern that fails to compile aborts.
+const icu::RegexPattern& compiledPattern(PatternId id);
 
 } // namespace veltaro::lookup_detail

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/native_window.h"
 
 namespace veltaro {
-
-// The native window of the popup panel, as the window system names it.
-using NativeWindow = std::uintptr_t;
 
 // What the window system is told about the popup panel beyond what the toolkit says itself,
 // and what the panel asks of it. Main thread.

@@ -23,6 +23,12 @@ class PopupPanel : public QWidget, public PopupWindow {
     void makeKeyWindow() override;
     void orderOut() override;
 
+    // Takes the shown panel off the screen for a screen grab (false when it was not shown).
+    // Meanwhile it counts as shown, and orders to show it or give it the focus wait for
+    // resume(), which puts it back unless it was ordered out.
+    bool suspend();
+    void resume();
+
   protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -31,6 +37,8 @@ class PopupPanel : public QWidget, public PopupWindow {
     void fitShape();
 
     PanelWindowSystem& windowSystem_;
+    bool suspended_ = false;
+    bool activateOnResume_ = false;
 };
 
 } // namespace veltaro

@@ -11,7 +11,10 @@ namespace veltaro {
 // Builds the popup panel around the popup view.
 class QtPopupViewFactory : public PopupViewFactory {
   public:
-    QtPopupViewFactory(QColor tint, ResultServices services, PanelWindowSystem& windowSystem);
+    // shortcutBinding: what the setup page says of binding the shortcut, where the desktop
+    // binds it.
+    QtPopupViewFactory(QColor tint, ResultServices services, PanelWindowSystem& windowSystem,
+                       std::string shortcutBinding = {});
 
     std::unique_ptr<PopupWindow> createPopup(PopupModel& model, PopupCallbacks callbacks) override;
 
@@ -19,6 +22,7 @@ class QtPopupViewFactory : public PopupViewFactory {
     QColor tint_;
     ResultServices services_;
     PanelWindowSystem& windowSystem_;
+    std::string shortcutBinding_;
 };
 
 } // namespace veltaro

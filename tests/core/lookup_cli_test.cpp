@@ -1,10 +1,15 @@
 // Runs the built veltaro-lookup as a user would.
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -30,16 +35,21 @@ std::string contents(std::FILE* file) {
     return text;
 }
 
-Run lookup(std::vector<std::string> args, const std::string& input = "") {
-    std::FILE* in = std::tmpfile();
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    std::fwrite(input.data(), 1, input.size(), in);
-    std::rewind(in);
+enum class StandardOutput { file, full, closed };
+
+// Starts the tool with its standard input from `in`, its other output into temporary files.
+pid_t spawnLookup(std::vector<std::string> args, int in, std::FILE* out, std::FILE* err,
+                  StandardOutput output) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fileno(in), 0);
-    posix_spawn_file_actions_adddup2(&actions, fileno(out), 1);
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
+    if (output == StandardOutput::file) {
+        posix_spawn_file_actions_adddup2(&actions, fileno(out), 1);
+    } else if (output == StandardOutput::full) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_addclose(&actions, 1);
+    }
     posix_spawn_file_actions_adddup2(&actions, fileno(err), 2);
     args.insert(args.begin(), VELTARO_LOOKUP_PATH);
     std::vector<char*> argv;
@@ -47,14 +57,84 @@ Run lookup(std::vector<std::string> args, const std::string& input = "") {
         argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
-    pid_t pid;
-    int status = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        waitpid(pid, &status, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        pid = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+struct Finished {
+    int status;
+    long maxResidentKiB;
+};
+
+Finished waitFor(pid_t pid) {
+    int status = -1;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) {
+        return {-1, 0};
+    }
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+}
+
+Run lookup(std::vector<std::string> args, const std::string& input = "",
+           StandardOutput output = StandardOutput::file) {
+    std::FILE* in = std::tmpfile();
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+    const auto finished = waitFor(spawnLookup(std::move(args), fileno(in), out, err, output));
     std::fclose(in);
-    return {contents(out), contents(err), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    return {contents(out), contents(err), finished.status};
+}
+
+struct Streamed {
+    Run run;
+    std::size_t bytesTaken;
+    long maxResidentKiB;
+};
+
+// Feeds `head`, then `filler` over and over, then `tail` through a pipe while the tool
+// reads, until `fillerBytes` of filler went in or the tool stopped reading.
+Streamed lookupStreaming(std::vector<std::string> args, const std::string& head,
+                         const std::string& filler, std::size_t fillerBytes,
+                         const std::string& tail) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        return {{"", "", -1}, 0, 0};
+    }
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const pid_t pid = spawnLookup(std::move(args), pipeEnds[0], out, err, StandardOutput::file);
+    close(pipeEnds[0]);
+    const auto previousHandler = std::signal(SIGPIPE, SIG_IGN);
+    std::size_t taken = 0;
+    const auto feed = [&](const std::string& bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t written = write(pipeEnds[1], bytes.data() + done, bytes.size() - done);
+            if (written <= 0) {
+                return false;
+            }
+            done += static_cast<std::size_t>(written);
+            taken += static_cast<std::size_t>(written);
+        }
+        return true;
+    };
+    bool open = feed(head);
+    for (std::size_t fed = 0; open && fed < fillerBytes; fed += filler.size()) {
+        open = feed(filler);
+    }
+    if (open) {
+        feed(tail);
+    }
+    close(pipeEnds[1]);
+    std::signal(SIGPIPE, previousHandler);
+    const auto finished = waitFor(pid);
+    return {{contents(out), contents(err), finished.status}, taken, finished.maxResidentKiB};
 }
 
 const std::string quran2255 = "Quran 2:255\thttps://quran.com/2/255\n";
@@ -129,6 +209,45 @@ TEST(LookupCli, InvalidUtf8IsReportedWithItsLineAndByteOffset) {
         EXPECT_EQ(run.out, c.out) << c.where;
         EXPECT_EQ(run.err, "veltaro-lookup: " + c.where + ": not valid UTF-8\n");
         EXPECT_EQ(run.status, 2) << c.where;
+    }
+}
+
+TEST(LookupCli, StopsKeepingALineOnceItIsIllFormed) {
+    const std::string megabyte(1 << 20, 'x');
+    const auto run =
+        lookupStreaming({"--lines"}, "Quran 2:255\nbad \xFF", megabyte, 256 << 20, "\nBukhari 1\n");
+    EXPECT_EQ(run.run.out, quran2255 + bukhari1);
+    EXPECT_EQ(run.run.err, "veltaro-lookup: line 2, byte offset 4: not valid UTF-8\n");
+    EXPECT_EQ(run.run.status, 2);
+    EXPECT_LT(run.maxResidentKiB, 64 * 1024); // of a 256 MiB line
+}
+
+TEST(LookupCli, AnIllFormedWholeInputIsAnsweredWithoutReadingOn) {
+    // Like `< /dev/urandom`: the verdict is known at the bad byte, whatever follows.
+    const std::string megabyte(1 << 20, 'x');
+    const auto run = lookupStreaming({"--json"}, "Quran 2:255\nbad \xFF", megabyte, 256 << 20, "");
+    EXPECT_EQ(run.run.out, "");
+    EXPECT_EQ(run.run.err, "veltaro-lookup: line 2, byte offset 4: not valid UTF-8\n");
+    EXPECT_EQ(run.run.status, 2);
+    EXPECT_LT(run.bytesTaken, 16u << 20); // a piece past the bad byte and the pipe's buffer
+}
+
+TEST(LookupCli, WriteErrorsAreReportedWithExitStatus2) {
+    struct Case {
+        StandardOutput output;
+        int error;
+    };
+    const Case outputs[] = {{StandardOutput::full, ENOSPC}, {StandardOutput::closed, EBADF}};
+    const std::vector<std::vector<std::string>> argumentLists = {
+        {"Quran 2:255"}, {"--lines", "--json"}, {}, {"hello"}, {"--help"}, {"--version"}};
+    for (const auto& c : outputs) {
+        for (const auto& args : argumentLists) {
+            const auto run = lookup(args, "Quran 2:255\nBukhari 1\n", c.output);
+            EXPECT_EQ(run.err, std::string{"veltaro-lookup: writing standard output: "} +
+                                   std::strerror(c.error) + "\n")
+                << testing::PrintToString(args);
+            EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
+        }
     }
 }
 

@@ -30,7 +30,7 @@ std::vector<ReadText> readAll(const std::string& input, TextSplit split) {
                   {[&](const LookupText& text, std::size_t firstLine) {
                        texts.push_back({text.kept(), firstLine, text.firstInvalidByte()});
                    },
-                   [] {}});
+                   [] { return true; }});
     std::fclose(file);
     EXPECT_TRUE(complete);
     return texts;
