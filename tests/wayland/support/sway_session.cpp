@@ -104,11 +104,12 @@ std::string swaymsg(const std::vector<std::string>& arguments) {
     return output;
 }
 
-std::optional<SwayRect> windowIn(const QJsonObject& node, pid_t pid) {
+std::optional<SwayWindow> windowIn(const QJsonObject& node, pid_t pid) {
     if (node.value("pid").toInteger() == pid) {
         const QJsonObject rect = node.value("rect").toObject();
-        return SwayRect{rect.value("x").toInt(), rect.value("y").toInt(),
-                        rect.value("width").toInt(), rect.value("height").toInt()};
+        return SwayWindow{rect.value("x").toInt(), rect.value("y").toInt(),
+                          rect.value("width").toInt(), rect.value("height").toInt(),
+                          node.value("focused").toBool()};
     }
     for (const char* children : {"nodes", "floating_nodes"}) {
         for (const auto child : node.value(children).toArray()) {
@@ -126,7 +127,7 @@ void swayCommand(const std::string& command) {
     swaymsg({command});
 }
 
-std::optional<SwayRect> swayWindowOf(pid_t pid) {
+std::optional<SwayWindow> swayWindowOf(pid_t pid) {
     const auto tree = QJsonDocument::fromJson(QByteArray::fromStdString(swaymsg({"-t", "get_tree"})));
     return windowIn(tree.object(), pid);
 }

@@ -48,13 +48,15 @@ class SwaySession {
 // throws when sway refuses it.
 void swayCommand(const std::string& command);
 
-// Where sway shows the window of the process, in its layout: none when it shows none.
-struct SwayRect {
+// Where sway shows the window of the process, in its layout, and whether it has the focus:
+// none when it shows none.
+struct SwayWindow {
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
+    bool focused = false;
 };
-std::optional<SwayRect> swayWindowOf(pid_t pid);
+std::optional<SwayWindow> swayWindowOf(pid_t pid);
 
 } // namespace veltaro::test

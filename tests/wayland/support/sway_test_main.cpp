@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<veltaro::test::SwaySession> session;
     try {
         veltaro::test::SwaySession::Options options;
-        options.configuration = {"bindsym Mod1+Shift+q exec '" + veltaro::test::veltaroPath() +
+        options.configuration = {"bindsym --no-repeat Mod1+Shift+q exec '" + veltaro::test::veltaroPath() +
                                  "' --look-up"};
         session = std::make_unique<veltaro::test::SwaySession>(options);
     } catch (const std::exception& error) {
