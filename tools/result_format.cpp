@@ -4,8 +4,6 @@
 
 namespace veltaro {
 
-namespace {
-
 void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
     for (char c : text) {
@@ -45,6 +43,20 @@ void appendJsonField(std::string& out, std::string_view name, std::string_view v
     appendJsonString(out, value);
 }
 
+void appendJsonReference(std::string& out, const Reference& reference) {
+    out += '{';
+    appendJsonField(out, "collection", rawValue(reference.collection));
+    out += ',';
+    appendJsonField(out, "number", reference.number);
+    out += ',';
+    appendJsonField(out, "title", reference.title());
+    out += ',';
+    appendJsonField(out, "url", reference.url());
+    out += '}';
+}
+
+namespace {
+
 std::string plain(const Search& search) {
     if (const auto* message = search.message()) {
         return *message + "\n";
@@ -66,15 +78,7 @@ std::string json(const Search& search) {
     const char* separator = "";
     for (const Reference& reference : *search.referenceList()) {
         out += separator;
-        out += '{';
-        appendJsonField(out, "collection", rawValue(reference.collection));
-        out += ',';
-        appendJsonField(out, "number", reference.number);
-        out += ',';
-        appendJsonField(out, "title", reference.title());
-        out += ',';
-        appendJsonField(out, "url", reference.url());
-        out += '}';
+        appendJsonReference(out, reference);
         separator = ",";
     }
     return out + "]}\n";

@@ -2,8 +2,8 @@
 
 #include "core/search.h"
 
-#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace veltaro {
 
@@ -16,5 +16,10 @@ enum class ResultFormat {
 
 // The output of one search, ending with a line feed.
 std::string formatResult(const Search& search, ResultFormat format);
+
+// JSON pieces, UTF-8: a string, "name":"value", and a reference's object.
+void appendJsonString(std::string& out, std::string_view text);
+void appendJsonField(std::string& out, std::string_view name, std::string_view value);
+void appendJsonReference(std::string& out, const Reference& reference);
 
 } // namespace veltaro
