@@ -19,7 +19,7 @@ void LinkReport::invalidUtf8(const DocumentPosition& at) {
 }
 
 void LinkReport::report(const DocumentPosition& at, const std::string& message) {
-    std::fprintf(stderr, "%s:%zu:%zu: %s\n", documentName_.c_str(), at.line(), at.column(),
+    std::fprintf(messages_, "%s:%zu:%zu: %s\n", documentName_.c_str(), at.line(), at.column(),
                  message.c_str());
 }
 

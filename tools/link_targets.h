@@ -4,6 +4,7 @@
 #include "link_format.h"
 #include "output_stream.h"
 
+#include <cstdio>
 #include <string>
 
 namespace veltaro {
@@ -12,7 +13,8 @@ namespace veltaro {
 // status. Places are given as NAME:LINE:COLUMN, the column counted in characters from 1.
 class LinkReport {
   public:
-    explicit LinkReport(std::string documentName) : documentName_(std::move(documentName)) {}
+    LinkReport(std::string documentName, std::FILE* messages)
+        : documentName_(std::move(documentName)), messages_(messages) {}
 
     // A citation whose numbers do not exist; with `show`, its message is reported.
     void failedCheck(const DocumentPosition& at, const std::string& message, bool show);
@@ -23,6 +25,7 @@ class LinkReport {
 
   private:
     std::string documentName_;
+    std::FILE* messages_;
     bool sawFailedCheck_ = false;
     bool sawInvalidUtf8_ = false;
 

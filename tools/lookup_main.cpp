@@ -94,7 +94,7 @@ int link(const LookupOptions& options, OutputStream& output) {
         std::fprintf(stderr, "veltaro-lookup: %s: %s\n", name.c_str(), std::strerror(errno));
         return exitUsageOrEncoding;
     }
-    LinkReport report{name};
+    LinkReport report{name, stderr};
     LinkedDocument document{options.format, output, report};
     CitationList list{output, report};
     CitationLinker linker{options.json ? static_cast<LinkTarget&>(list) : document};
