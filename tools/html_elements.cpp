@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 
 namespace veltaro {
 
@@ -26,12 +25,6 @@ bool isProtectedElement(std::string_view name) {
 
 bool isRawTextElement(std::string_view name) {
     return contains(rawTextElements, name);
-}
-
-void appendLowerCase(std::string& out, std::string_view name) {
-    for (const char c : name) {
-        out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
 }
 
 } // namespace veltaro

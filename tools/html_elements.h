@@ -12,7 +12,4 @@ bool isProtectedElement(std::string_view name);
 // Elements whose content is raw text up to their end tag: no tag or comment inside counts.
 bool isRawTextElement(std::string_view name);
 
-// The lower-case form of an ASCII name.
-void appendLowerCase(std::string& out, std::string_view name);
-
 } // namespace veltaro

@@ -1,5 +1,6 @@
 #include "html_scanner.h"
 
+#include "ascii_text.h"
 #include "html_elements.h"
 
 namespace veltaro {
@@ -7,23 +8,6 @@ namespace veltaro {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
-
-bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isTagSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view lowerPrefix) {
-    if (text.size() < lowerPrefix.size()) {
-        return false;
-    }
-    std::string start;
-    appendLowerCase(start, text.substr(0, lowerPrefix.size()));
-    return start == lowerPrefix;
-}
 
 } // namespace
 
@@ -126,7 +110,7 @@ std::size_t HtmlScanner::readMarkupStart(std::string_view input, std::size_t at)
         return hold();
     }
     const char first = rest[end ? 2 : 1];
-    if (!isLetter(first)) {
+    if (!isAsciiLetter(first)) {
         if (end) { // "</>" is dropped, "</ x>" is a comment
             return begin(first == '>' ? State::text : State::bogusComment, first == '>' ? 3 : 2);
         }
@@ -154,7 +138,7 @@ std::size_t HtmlScanner::readTag(std::string_view input, std::size_t at) {
             continue;
         }
         if (!tagNameEnded_) {
-            if (isTagSpace(c) || c == '/' || c == '>') {
+            if (isAsciiSpace(c) || c == '/' || c == '>') {
                 tagNameEnded_ = true;
             } else {
                 appendLowerCase(tagName_, std::string_view{&c, 1});
@@ -169,7 +153,7 @@ std::size_t HtmlScanner::readTag(std::string_view input, std::size_t at) {
         if ((c == '"' || c == '\'') && afterEquals_) {
             quote_ = c;
         }
-        if (!isTagSpace(c)) {
+        if (!isAsciiSpace(c)) {
             afterEquals_ = c == '=';
             lastInTag_ = c;
         }
@@ -226,7 +210,7 @@ std::size_t HtmlScanner::readRawText(std::string_view input, std::size_t at) {
         }
         const char after = rest[endStart.size()];
         if (startsWithIgnoringCase(rest, endStart) &&
-            (isTagSpace(after) || after == '/' || after == '>')) {
+            (isAsciiSpace(after) || after == '/' || after == '>')) {
             markup(input.substr(at, i - at));
             state_ = State::text;
             return readMarkupStart(input, i);

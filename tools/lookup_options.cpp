@@ -1,7 +1,9 @@
 #include "lookup_options.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace veltaro {
 
@@ -30,28 +32,25 @@ const char* const lookupUsage =
 
 namespace {
 
-std::optional<LookupSource> sourceNamed(std::string_view name) {
-    if (name == "typed") {
-        return LookupSource::typed;
-    }
-    if (name == "selection") {
-        return LookupSource::selection;
-    }
-    if (name == "screen") {
-        return LookupSource::screen;
-    }
-    return std::nullopt;
-}
+constexpr std::array<std::pair<std::string_view, LookupSource>, 3> sourceNames{{
+    {"typed", LookupSource::typed},
+    {"selection", LookupSource::selection},
+    {"screen", LookupSource::screen},
+}};
 
-std::optional<LinkFormat> formatNamed(std::string_view name) {
-    if (name == "text") {
-        return LinkFormat::text;
-    }
-    if (name == "markdown") {
-        return LinkFormat::markdown;
-    }
-    if (name == "html") {
-        return LinkFormat::html;
+constexpr std::array<std::pair<std::string_view, LinkFormat>, 3> formatNames{{
+    {"text", LinkFormat::text},
+    {"markdown", LinkFormat::markdown},
+    {"html", LinkFormat::html},
+}};
+
+template <typename Value, std::size_t count>
+std::optional<Value> named(std::string_view name,
+                           const std::array<std::pair<std::string_view, Value>, count>& names) {
+    for (const auto& [known, value] : names) {
+        if (known == name) {
+            return value;
+        }
     }
     return std::nullopt;
 }
@@ -116,7 +115,7 @@ std::variant<LookupOptions, std::string> parseLookupOptions(int argc, const char
         } else if (argument == "--version") {
             options.version = true;
         } else if (const auto name = optionValue("--source", i, argc, argv)) {
-            const auto source = sourceNamed(*name);
+            const auto source = named(*name, sourceNames);
             if (!source) {
                 return "unknown source '" + std::string{*name} +
                        "': use typed, selection or screen";
@@ -124,7 +123,7 @@ std::variant<LookupOptions, std::string> parseLookupOptions(int argc, const char
             options.source = *source;
             sourceGiven = true;
         } else if (const auto name = optionValue("--format", i, argc, argv)) {
-            const auto format = formatNamed(*name);
+            const auto format = named(*name, formatNames);
             if (!format) {
                 return "unknown format '" + std::string{*name} + "': use text, markdown or html";
             }

@@ -1,8 +1,8 @@
 #include "markdown_inline.h"
 
+#include "ascii_text.h"
 #include "html_elements.h"
 
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -18,18 +18,6 @@ constexpr std::size_t destinationLimit = 4096;
 
 bool isAsciiPunctuation(char c) {
     return std::strchr("!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", c) != nullptr && c != '\0';
-}
-
-bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
 // How a construct that begins at a position ends.
@@ -97,17 +85,8 @@ std::size_t InlineScanner::find(std::string_view needle, std::size_t from, bool 
         absent != absentFrom_.end() && from >= absent->second) {
         return npos;
     }
-    std::size_t found = npos;
-    if (ignoreCase) { // the needle is in lower case
-        const auto sameIgnoringCase = [](char a, char b) {
-            return a == b || (a >= 'A' && a <= 'Z' && a - 'A' + 'a' == b);
-        };
-        const auto match = std::search(text_.begin() + static_cast<std::ptrdiff_t>(from),
-                                       text_.end(), needle.begin(), needle.end(), sameIgnoringCase);
-        found = match == text_.end() ? npos : static_cast<std::size_t>(match - text_.begin());
-    } else {
-        found = text_.find(needle, from);
-    }
+    const std::size_t found =
+        ignoreCase ? findIgnoringCase(text_, needle, from) : text_.find(needle, from);
     if (found == npos) {
         absentFrom_[key] = from;
     }
@@ -186,7 +165,7 @@ Extent InlineScanner::destination(std::size_t open) const {
                 break;
             }
             i = close;
-        } else if ((c == '"' || c == '\'') && isSpace(text_[i - 1])) {
+        } else if ((c == '"' || c == '\'') && isAsciiSpace(text_[i - 1])) {
             const std::size_t close = text_.find(c, i + 1);
             if (close == npos || close >= limit) {
                 break;
@@ -223,7 +202,7 @@ Extent InlineScanner::autolink(std::size_t at) const {
     const std::string_view inside = text_.substr(i, end - i);
     const std::size_t colon = inside.find(':');
     const bool scheme =
-        colon != npos && colon >= 2 && colon <= 32 && isLetter(inside[0]) &&
+        colon != npos && colon >= 2 && colon <= 32 && isAsciiLetter(inside[0]) &&
         inside.substr(0, colon).find_first_not_of(
             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+.-") == npos;
     const std::size_t at_sign = inside.find('@');
@@ -240,8 +219,8 @@ Extent InlineScanner::htmlTag(std::size_t at, std::string& name, bool& opening) 
         ++i;
     }
     const std::size_t nameStart = i;
-    while (i < text_.size() &&
-           (isLetter(text_[i]) || (i > nameStart && (isDigit(text_[i]) || text_[i] == '-')))) {
+    while (i < text_.size() && (isAsciiLetter(text_[i]) ||
+                                (i > nameStart && (isAsciiDigit(text_[i]) || text_[i] == '-')))) {
         ++i;
     }
     if (i == nameStart) {
@@ -260,7 +239,7 @@ Extent InlineScanner::htmlTag(std::size_t at, std::string& name, bool& opening) 
             }
             return text_[i + 1] == '>' ? Extent{i + 2} : none();
         }
-        if (isSpace(c) || c == '=') {
+        if (isAsciiSpace(c) || c == '=') {
             ++i;
         } else if (c == '"' || c == '\'') {
             const std::size_t close = text_.find(c, i + 1);
@@ -290,7 +269,7 @@ Extent InlineScanner::angleConstruct(std::size_t at) {
             return undecidedOrNone();
         }
     }
-    if (rest.size() >= 3 && rest[1] == '!' && isLetter(rest[2])) {
+    if (rest.size() >= 3 && rest[1] == '!' && isAsciiLetter(rest[2])) {
         return upTo(at + 2, ">");
     }
     if (const Extent link = autolink(at); link.end != npos || link.undecided) {

@@ -1,6 +1,6 @@
 #include "markdown_scanner.h"
 
-#include "html_elements.h"
+#include "ascii_text.h"
 
 #include <algorithm>
 #include <array>
@@ -12,20 +12,8 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-bool isBlankCharacter(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 bool isBlank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), isBlankCharacter);
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return std::all_of(text.begin(), text.end(), isAsciiSpace);
 }
 
 // Up to three spaces: more would make code of a line that opens no paragraph.
@@ -51,7 +39,7 @@ std::size_t indentColumns(std::string_view text) {
 }
 
 bool endsAfter(std::string_view line, std::size_t at) {
-    return at >= line.size() || isBlankCharacter(line[at]);
+    return at >= line.size() || isAsciiSpace(line[at]);
 }
 
 // A line of three or more "*", "-" or "_" with spaces or tabs between.
@@ -62,7 +50,7 @@ bool isThematicBreak(std::string_view text) {
         if ((c == '*' || c == '-' || c == '_') && (mark == 0 || c == mark)) {
             mark = c;
             ++count;
-        } else if (!isBlankCharacter(c)) {
+        } else if (!isAsciiSpace(c)) {
             return false;
         }
     }
@@ -114,7 +102,7 @@ std::size_t listMarker(std::string_view line, std::size_t at) {
     if (at < line.size() && (line[at] == '-' || line[at] == '*' || line[at] == '+')) {
         end = at + 1;
     } else {
-        while (end < line.size() && isDigit(line[end]) && end - at < 9) {
+        while (end < line.size() && isAsciiDigit(line[end]) && end - at < 9) {
             ++end;
         }
         if (end == at || end >= line.size() || (line[end] != '.' && line[end] != ')')) {
@@ -165,12 +153,6 @@ Fence openingFence(std::string_view text) {
     return {mark, end - start};
 }
 
-bool containsIgnoringCase(std::string_view text, std::string_view lowerNeedle) {
-    std::string lower;
-    appendLowerCase(lower, text);
-    return lower.find(lowerNeedle) != npos;
-}
-
 constexpr std::array<std::string_view, 62> htmlBlockNames{
     "address",  "article",  "aside",    "base",       "basefont", "blockquote", "body",   "caption",
     "center",   "col",      "colgroup", "dd",         "details",  "dialog",     "dir",    "div",
@@ -184,10 +166,11 @@ constexpr std::array<std::string_view, 62> htmlBlockNames{
 // The tag name at `at` when it ends there as a name does, in lower case; empty otherwise.
 std::string tagNameAt(std::string_view text, std::size_t at) {
     std::size_t end = at;
-    while (end < text.size() && (isLetter(text[end]) || (end > at && isDigit(text[end])))) {
+    while (end < text.size() &&
+           (isAsciiLetter(text[end]) || (end > at && isAsciiDigit(text[end])))) {
         ++end;
     }
-    const bool ends = end == text.size() || isBlankCharacter(text[end]) || text[end] == '>' ||
+    const bool ends = end == text.size() || isAsciiSpace(text[end]) || text[end] == '>' ||
                       text.substr(end).starts_with("/>");
     std::string name;
     if (end > at && ends) {
@@ -200,7 +183,7 @@ bool endsHtmlBlock(std::string_view line, const MarkdownScanner::HtmlBlockEnd& e
     if (end.text.empty()) {
         return isBlank(line);
     }
-    return end.anyCase ? containsIgnoringCase(line, end.text) : line.find(end.text) != npos;
+    return end.anyCase ? findIgnoringCase(line, end.text) != npos : line.find(end.text) != npos;
 }
 
 // How the HTML block that the line opens ends, or nothing when it opens none. A lone tag
@@ -223,7 +206,7 @@ std::optional<MarkdownScanner::HtmlBlockEnd> htmlBlockEnd(std::string_view text,
             return MarkdownScanner::HtmlBlockEnd{std::string{end}};
         }
     }
-    if (rest.size() > 2 && rest[1] == '!' && isLetter(rest[2])) {
+    if (rest.size() > 2 && rest[1] == '!' && isAsciiLetter(rest[2])) {
         return MarkdownScanner::HtmlBlockEnd{">"};
     }
     const std::string name = tagNameAt(rest, rest.starts_with("</") ? 2 : 1);

@@ -2,6 +2,7 @@
 
 #include "citation_linker.h"
 #include "document_scanner.h"
+#include "file_contents.h"
 #include "link_targets.h"
 
 #include <cstdio>
@@ -11,17 +12,6 @@
 
 namespace veltaro {
 namespace {
-
-std::string contents(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, count);
-    }
-    return text;
-}
 
 // What --link writes for the document, given to it in pieces of the size.
 std::string linkedInPieces(LinkFormat format, std::string_view document, std::size_t pieceSize,
@@ -43,9 +33,7 @@ std::string linkedInPieces(LinkFormat format, std::string_view document, std::si
         output.flush();
         std::fclose(messages);
     }
-    std::string written = contents(file);
-    std::fclose(file);
-    return written;
+    return takeContents(file);
 }
 
 // The same whatever the size of the pieces the document arrives in.
@@ -66,6 +54,12 @@ struct Case {
 void expectLinked(LinkFormat format, const std::vector<Case>& cases) {
     for (const auto& c : cases) {
         EXPECT_EQ(linked(format, c.document), c.expected) << c.document;
+    }
+}
+
+void expectUnchanged(LinkFormat format, const std::vector<std::string>& documents) {
+    for (const auto& document : documents) {
+        EXPECT_EQ(linked(format, document), document);
     }
 }
 
@@ -136,37 +130,34 @@ TEST(LinkMarkdown, ProseGetsLinks) {
 }
 
 TEST(LinkMarkdown, NothingChangesInCodeLinksAndMarkup) {
-    const std::vector<std::string> unchanged = {
-        "`Bukhari 1`",
-        "``a ` Bukhari 1``",
-        "a `code\nover Bukhari 1 lines` b",
-        "```\nBukhari 1\n```\n",
-        "~~~~ info\nBukhari 1\n~~~\nBukhari 1\n~~~~\n",
-        "> ```\n> Bukhari 1\n> ```\n",
-        "    Bukhari 1\n",
-        "\tBukhari 1\n",
-        "[Bukhari 1](https://example.org/x)",
-        "[text](https://example.org/Bukhari 1 \"Bukhari 1\")",
-        "![Bukhari 1](pictures/Bukhari 1.png)",
-        "[Bukhari 1][ref]",
-        "[Bukhari 1]",
-        "[^Bukhari 1]",
-        "[ref]: https://example.org/Bukhari 1\n",
-        "<https://sunnah.com/bukhari:1>",
-        "<a href=\"x\">Bukhari 1</a>",
-        "<code>Bukhari 1</code>",
-        "<span title=\"Bukhari 1\">",
-        "<!-- Bukhari 1 -->",
-        "<div>\nBukhari 1\n</div>\n",
-        "<pre>\nBukhari 1\n\nBukhari 1\n</pre>\n",
-        "<!--\nBukhari 1\n\nBukhari 1\n-->\n",
-        "Wow!Bukhari 1",
-        "\\Bukhari 1",
-        "https://sunnah.com/bukhari:1",
-    };
-    for (const auto& document : unchanged) {
-        EXPECT_EQ(linked(LinkFormat::markdown, document), document);
-    }
+    expectUnchanged(LinkFormat::markdown, {
+                                              "`Bukhari 1`",
+                                              "``a ` Bukhari 1``",
+                                              "a `code\nover Bukhari 1 lines` b",
+                                              "```\nBukhari 1\n```\n",
+                                              "~~~~ info\nBukhari 1\n~~~\nBukhari 1\n~~~~\n",
+                                              "> ```\n> Bukhari 1\n> ```\n",
+                                              "    Bukhari 1\n",
+                                              "\tBukhari 1\n",
+                                              "[Bukhari 1](https://example.org/x)",
+                                              "[text](https://example.org/Bukhari 1 \"Bukhari 1\")",
+                                              "![Bukhari 1](pictures/Bukhari 1.png)",
+                                              "[Bukhari 1][ref]",
+                                              "[Bukhari 1]",
+                                              "[^Bukhari 1]",
+                                              "[ref]: https://example.org/Bukhari 1\n",
+                                              "<https://sunnah.com/bukhari:1>",
+                                              "<a href=\"x\">Bukhari 1</a>",
+                                              "<code>Bukhari 1</code>",
+                                              "<span title=\"Bukhari 1\">",
+                                              "<!-- Bukhari 1 -->",
+                                              "<div>\nBukhari 1\n</div>\n",
+                                              "<pre>\nBukhari 1\n\nBukhari 1\n</pre>\n",
+                                              "<!--\nBukhari 1\n\nBukhari 1\n-->\n",
+                                              "Wow!Bukhari 1",
+                                              "\\Bukhari 1",
+                                              "https://sunnah.com/bukhari:1",
+                                          });
 }
 
 TEST(LinkHtml, TextContentGetsLinks) {
@@ -191,30 +182,27 @@ TEST(LinkHtml, TextContentGetsLinks) {
 }
 
 TEST(LinkHtml, NothingChangesInMarkupAndProtectedElements) {
-    const std::vector<std::string> unchanged = {
-        "<img alt=\"Bukhari 1\" src=x>",
-        "<img alt='Bukhari 1'>",
-        "<div data-x=Bukhari1>",
-        "<!-- Bukhari 1 -->",
-        "<!DOCTYPE html><?xml Bukhari 1?>",
-        "<![CDATA[Bukhari 1]]>",
-        "<a href=\"x\">see Bukhari 1 <b>Bukhari 1</b></a>",
-        "<A HREF=x>Bukhari 1</A>",
-        "<code>Bukhari 1</code>",
-        "<pre>Bukhari 1\n<code>Bukhari 1</code>\nBukhari 1</pre>",
-        "<script>var s = \"</a> Bukhari 1\";</script>",
-        "<style>p::after { content: \"Bukhari 1\" }</style>",
-        "<title>Bukhari 1</title>",
-        "<textarea>Bukhari 1</textarea>",
-        "<button>Bukhari 1</button>",
-        "<select><option>Bukhari 1</option></select>",
-        "<svg><text>Bukhari 1</text></svg>",
-        "</ Bukhari 1>",
-        "Bukhari&nbsp;1",
-    };
-    for (const auto& document : unchanged) {
-        EXPECT_EQ(linked(LinkFormat::html, document), document);
-    }
+    expectUnchanged(LinkFormat::html, {
+                                          "<img alt=\"Bukhari 1\" src=x>",
+                                          "<img alt='Bukhari 1'>",
+                                          "<div data-x=Bukhari1>",
+                                          "<!-- Bukhari 1 -->",
+                                          "<!DOCTYPE html><?xml Bukhari 1?>",
+                                          "<![CDATA[Bukhari 1]]>",
+                                          "<a href=\"x\">see Bukhari 1 <b>Bukhari 1</b></a>",
+                                          "<A HREF=x>Bukhari 1</A>",
+                                          "<code>Bukhari 1</code>",
+                                          "<pre>Bukhari 1\n<code>Bukhari 1</code>\nBukhari 1</pre>",
+                                          "<script>var s = \"</a> Bukhari 1\";</script>",
+                                          "<style>p::after { content: \"Bukhari 1\" }</style>",
+                                          "<title>Bukhari 1</title>",
+                                          "<textarea>Bukhari 1</textarea>",
+                                          "<button>Bukhari 1</button>",
+                                          "<select><option>Bukhari 1</option></select>",
+                                          "<svg><text>Bukhari 1</text></svg>",
+                                          "</ Bukhari 1>",
+                                          "Bukhari&nbsp;1",
+                                      });
 }
 
 TEST(LinkJson, OneObjectPerCitationWithItsBytesLineAndColumn) {

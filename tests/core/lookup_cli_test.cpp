@@ -1,5 +1,7 @@
 // Runs the built veltaro-lookup as a user would.
 
+#include "file_contents.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -23,18 +25,6 @@ struct Run {
     std::string err;
     int status;
 };
-
-std::string contents(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, count);
-    }
-    std::fclose(file);
-    return text;
-}
 
 // AddressSanitizer's allocator holds on to freed memory, so peak memory says nothing there.
 #if defined(__SANITIZE_ADDRESS__)
@@ -102,7 +92,7 @@ Run lookup(std::vector<std::string> args, const std::string& input = "",
     std::rewind(in);
     const auto finished = waitFor(spawnLookup(std::move(args), fileno(in), out, err, output));
     std::fclose(in);
-    return {contents(out), contents(err), finished.status};
+    return {takeContents(out), takeContents(err), finished.status};
 }
 
 struct Streamed {
@@ -148,7 +138,8 @@ Streamed lookupStreaming(std::vector<std::string> args, const std::string& head,
     close(pipeEnds[1]);
     std::signal(SIGPIPE, previousHandler);
     const auto finished = waitFor(pid);
-    return {{contents(out), contents(err), finished.status}, taken, finished.maxResidentKiB};
+    return {
+        {takeContents(out), takeContents(err), finished.status}, taken, finished.maxResidentKiB};
 }
 
 const std::string quran2255 = "Quran 2:255\thttps://quran.com/2/255\n";
