@@ -1,6 +1,6 @@
 #include "lookup_text.h"
 
-#include "core/graphemes.h"
+#include "core/lookup_prefix.h"
 
 namespace veltaro {
 
@@ -40,14 +40,13 @@ void LookupText::countLineFeeds(std::string_view bytes) {
     }
 }
 
-// Once the kept text holds all the grapheme clusters the lookup reads, and at least one
-// character after them settles the last boundary, the rest cannot change the lookup.
+// Once the kept text decides the part that the lookup reads, the rest cannot change the
+// lookup; a code point that ends the kept bytes may be unfinished and decides nothing yet.
 void LookupText::dropWhatTheLookupDoesNotRead() {
     nextCompletenessCheck_ *= 2;
-    const std::u16string utf16 = toUtf16(kept_);
-    const std::size_t prefix = graphemePrefixLength(utf16, lookupCharacterLimit);
-    if (prefix + 1 < utf16.size()) {
-        kept_.resize(toUtf8(std::u16string_view{utf16}.substr(0, prefix)).size());
+    const LookupPrefix prefix = lookupPrefix(kept_);
+    if (prefix.cut && prefix.decidedBy < kept_.size()) {
+        kept_.resize(prefix.length);
         kept_.shrink_to_fit();
         keptIsComplete_ = true;
     }

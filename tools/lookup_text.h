@@ -16,8 +16,8 @@ struct TextPosition {
 };
 
 // One text to look up, collected from pieces in bounded memory: it keeps only what the
-// lookup reads (the first grapheme clusters up to the lookup's limit, and nothing once an
-// ill-formed byte has been seen) but checks every byte as UTF-8.
+// lookup reads (its first characters up to the lookup's limits; nothing once an ill-formed
+// byte has been seen) but checks every byte as UTF-8.
 class LookupText {
   public:
     void append(std::string_view bytes);

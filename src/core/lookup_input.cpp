@@ -1,6 +1,6 @@
 #include "core/lookup_input.h"
 
-#include "core/graphemes.h"
+#include "core/lookup_prefix.h"
 #include "core/number_checks.h"
 #include "core/pattern_search.h"
 #include "core/reference_text.h"
@@ -55,11 +55,16 @@ std::string hadithNumberText(std::int64_t number, std::u16string_view letter) {
     return text;
 }
 
+// In text order without repeats; once there are more references than the limit the rest do
+// not matter.
 std::vector<Reference> inTextOrderWithoutRepeats(std::vector<Found> found) {
     std::stable_sort(found.begin(), found.end(),
                      [](const Found& a, const Found& b) { return a.position < b.position; });
     std::vector<Reference> references;
     for (auto& entry : found) {
+        if (references.size() > referenceLimit) {
+            break;
+        }
         if (std::find(references.begin(), references.end(), entry.reference) == references.end()) {
             references.push_back(std::move(entry.reference));
         }
@@ -68,8 +73,10 @@ std::vector<Reference> inTextOrderWithoutRepeats(std::vector<Found> found) {
 }
 
 Search parseWith(std::string_view utf8Text, LookupSource source, Reading reading) {
-    const std::u16string utf16 = toUtf16(utf8Text);
-    const icu::UnicodeString text = referenceText(cutToGraphemes(utf16, lookupCharacterLimit));
+    const LookupPrefix prefix =
+        reading == Reading::fast ? lookupPrefix(utf8Text) : plainLookupPrefix(utf8Text);
+    const icu::UnicodeString text =
+        referenceText(toUtf16(utf8Text.substr(0, prefix.length)), reading);
     const PatternSearch search{text, reading};
     std::vector<Found> found;
 

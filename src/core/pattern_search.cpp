@@ -1,9 +1,9 @@
 #include "core/pattern_search.h"
 
+#include "core/citation_matcher.h"
+
 #include <cstdlib>
 #include <memory>
-#include <unicode/uchar.h>
-#include <unicode/utf16.h>
 
 namespace veltaro::lookup_detail {
 
@@ -41,28 +41,39 @@ PatternMatch matchOf(const icu::RegexMatcher& matcher) {
     return match;
 }
 
-bool hasDecimalDigit(const icu::UnicodeString& text) {
-    const char16_t* units = text.getBuffer();
-    const int32_t length = text.length();
-    for (int32_t i = 0; i < length;) {
-        UChar32 c;
-        U16_NEXT(units, i, length, c);
-        if (c < 0x80 ? c >= '0' && c <= '9' : u_isdigit(c)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
+std::optional<PatternMatch> icuMatchAt(PatternId pattern, const icu::UnicodeString& text,
+                                       int32_t start) {
+    icu::RegexMatcher& matcher = matcherFor(pattern, text);
+    UErrorCode status = U_ZERO_ERROR;
+    matcher.region(start, text.length(), status);
+    matcher.useTransparentBounds(true);
+    const bool found = matcher.lookingAt(status);
+    abortOnFailure(status);
+    return found ? std::optional{matchOf(matcher)} : std::nullopt;
+}
+
 PatternSearch::PatternSearch(const icu::UnicodeString& text, Reading reading)
-    : text_(text), searched_(reading == Reading::plain || hasDecimalDigit(text)) {}
+    : text_(text), reading_(reading) {
+    if (reading == Reading::fast) {
+        starts_.emplace(
+            std::u16string_view{text.getBuffer(), static_cast<std::size_t>(text.length())});
+    }
+    searched_ = reading == Reading::plain || starts_->hasDecimalDigit();
+}
 
 std::vector<PatternMatch> PatternSearch::matches(PatternId pattern) const {
     if (!searched_) {
         return {};
     }
+    if (reading_ == Reading::fast && !leadingWords(pattern).empty()) {
+        return matchesFromStarts(pattern, starts_->of(pattern));
+    }
+    return plainMatches(pattern);
+}
+
+std::vector<PatternMatch> PatternSearch::plainMatches(PatternId pattern) const {
     icu::RegexMatcher& matcher = matcherFor(pattern, text_);
     std::vector<PatternMatch> found;
     UErrorCode status = U_ZERO_ERROR;
@@ -73,9 +84,33 @@ std::vector<PatternMatch> PatternSearch::matches(PatternId pattern) const {
     return found;
 }
 
+// A match found by searching from the start of the text begins at one of the starts, and is
+// the match that the pattern gives there: read by hand for the citation patterns, else by ICU.
+std::vector<PatternMatch>
+PatternSearch::matchesFromStarts(PatternId pattern, const std::vector<int32_t>& starts) const {
+    const std::u16string_view units = text();
+    const bool byHand = hasCitationMatcher(pattern);
+    std::vector<PatternMatch> found;
+    int32_t searchFrom = 0;
+    for (const int32_t start : starts) {
+        if (start < searchFrom) {
+            continue;
+        }
+        if (auto match = byHand ? citationMatchAt(pattern, units, start)
+                                : icuMatchAt(pattern, text_, start)) {
+            found.push_back(*match);
+            searchFrom = match->whole.end;
+        }
+    }
+    return found;
+}
+
 bool PatternSearch::matchesAnywhere(PatternId pattern) const {
     if (!searched_) {
         return false;
+    }
+    if (reading_ == Reading::fast && !leadingWords(pattern).empty()) {
+        return !matchesFromStarts(pattern, starts_->of(pattern)).empty();
     }
     UErrorCode status = U_ZERO_ERROR;
     const bool found = matcherFor(pattern, text_).find(status);
@@ -83,12 +118,16 @@ bool PatternSearch::matchesAnywhere(PatternId pattern) const {
     return found;
 }
 
+std::u16string_view PatternSearch::text() const {
+    return {text_.getBuffer(), static_cast<std::size_t>(text_.length())};
+}
+
 std::u16string_view PatternSearch::textOf(TextSpan span) const {
     if (span.start < 0) {
         return {};
     }
-    return std::u16string_view{text_.getBuffer(), static_cast<std::size_t>(text_.length())}.substr(
-        static_cast<std::size_t>(span.start), static_cast<std::size_t>(span.end - span.start));
+    return text().substr(static_cast<std::size_t>(span.start),
+                         static_cast<std::size_t>(span.end - span.start));
 }
 
 } // namespace veltaro::lookup_detail

@@ -1,5 +1,6 @@
 #include "core/reference_text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unicode/normalizer2.h>
 
@@ -22,31 +23,70 @@ bool isDropped(UChar32 c) {
            || c == 0x0640;               // tatweel
 }
 
-} // namespace
+// Arabic-Indic and extended Arabic-Indic digits as ASCII digits; every other scalar unchanged.
+UChar32 withAsciiDigits(UChar32 c) {
+    if (inRange(c, 0x0660, 0x0669)) {
+        return c - 0x0630;
+    }
+    if (inRange(c, 0x06F0, 0x06F9)) {
+        return c - 0x06C0;
+    }
+    return c;
+}
 
-icu::UnicodeString referenceText(std::u16string_view text) {
+icu::UnicodeString nfkc(const icu::UnicodeString& text) {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCInstance(status);
     if (U_FAILURE(status)) {
         std::abort();
     }
+    icu::UnicodeString normalized = normalizer->normalize(text, status);
+    if (U_FAILURE(status)) {
+        std::abort();
+    }
+    return normalized;
+}
+
+icu::UnicodeString plainReferenceText(std::u16string_view text) {
     const icu::UnicodeString normalized =
-        nfkc->normalize(icu::UnicodeString(text.data(), static_cast<int32_t>(text.size())), status);
-    if (U_FAILURE(status)) {
-        std::abort();
-    }
+        nfkc(icu::UnicodeString(text.data(), static_cast<int32_t>(text.size())));
     icu::UnicodeString mapped;
     for (int32_t i = 0; i < normalized.length(); i = normalized.moveIndex32(i, 1)) {
         const UChar32 c = normalized.char32At(i);
-        if (inRange(c, 0x0660, 0x0669)) {
-            mapped.append(static_cast<UChar32>(c - 0x0630));
-        } else if (inRange(c, 0x06F0, 0x06F9)) {
-            mapped.append(static_cast<UChar32>(c - 0x06C0));
-        } else if (!isDropped(c)) {
-            mapped.append(c);
+        if (!isDropped(c)) {
+            mapped.append(withAsciiDigits(c));
         }
     }
     return mapped;
+}
+
+// Every scalar that the mapping changes is below U+2070 and in the BMP, so the mapping goes
+// code unit by code unit, and ASCII text, which NFKC leaves as it is, is copied.
+icu::UnicodeString fastReferenceText(std::u16string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+        return icu::UnicodeString(text.data(), static_cast<int32_t>(text.size()));
+    }
+    icu::UnicodeString normalized =
+        nfkc(icu::UnicodeString(text.data(), static_cast<int32_t>(text.size())));
+    const int32_t length = normalized.length();
+    char16_t* units = normalized.getBuffer(length);
+    int32_t kept = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        const char16_t c = units[i];
+        if (c < 0x0610 || c > 0x2069) {
+            units[kept++] = c;
+        } else if (!isDropped(c)) {
+            units[kept++] = static_cast<char16_t>(withAsciiDigits(c));
+        }
+    }
+    normalized.releaseBuffer(kept);
+    return normalized;
+}
+
+} // namespace
+
+icu::UnicodeString referenceText(std::u16string_view text, Reading reading) {
+    return reading == Reading::plain ? plainReferenceText(text) : fastReferenceText(text);
 }
 
 } // namespace veltaro::lookup_detail

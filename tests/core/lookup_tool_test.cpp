@@ -1,4 +1,4 @@
-#include "core/graphemes.h"
+#include "core/lookup_prefix.h"
 #include "lookup_options.h"
 #include "lookup_text.h"
 #include "result_format.h"
@@ -69,8 +69,7 @@ TEST(TextReader, LineEndingsSplitAcrossPiecesAreRecognised) {
         const auto texts = readAll(filler + "\r\n", split);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_FALSE(texts[0].kept.ends_with('\r'));
-        EXPECT_EQ(cutToGraphemes(texts[0].kept, lookupCharacterLimit),
-                  cutToGraphemes(filler, lookupCharacterLimit));
+        EXPECT_EQ(lookupText(texts[0].kept), lookupText(filler));
     }
 }
 
@@ -85,7 +84,7 @@ TEST(TextReader, KeepsWhatTheLookupReadsOfLongTexts) {
     for (const std::string& line : {std::string(300000, 'x'), accented}) {
         const auto texts = readAll(line + "\nBukhari 1\n", TextSplit::lines);
         ASSERT_EQ(texts.size(), 2u);
-        EXPECT_EQ(texts[0].kept, cutToGraphemes(line, lookupCharacterLimit));
+        EXPECT_EQ(texts[0].kept, lookupText(line));
         EXPECT_EQ(texts[1].kept, "Bukhari 1");
     }
 }
