@@ -41,12 +41,13 @@ void LookupText::countLineFeeds(std::string_view bytes) {
 }
 
 // Once the kept text decides the part that the lookup reads, the rest cannot change the
-// lookup; a code point that ends the kept bytes may be unfinished and decides nothing yet.
+// lookup. What decides it stays, so that the lookup still sees where the text was cut; a code
+// point that ends the kept bytes may be unfinished and decides nothing yet.
 void LookupText::dropWhatTheLookupDoesNotRead() {
     nextCompletenessCheck_ *= 2;
     const LookupPrefix prefix = lookupPrefix(kept_);
     if (prefix.cut && prefix.decidedBy < kept_.size()) {
-        kept_.resize(prefix.length);
+        kept_.resize(prefix.decidedBy);
         kept_.shrink_to_fit();
         keptIsComplete_ = true;
     }

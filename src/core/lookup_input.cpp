@@ -4,12 +4,14 @@
 #include "core/number_checks.h"
 #include "core/pattern_search.h"
 #include "core/reference_text.h"
+#include "core/regex_classes.h"
 #include "core/utf8.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -72,6 +74,33 @@ std::vector<Reference> inTextOrderWithoutRepeats(std::vector<Found> found) {
     return references;
 }
 
+bool holdsLetterOrDigit(std::u16string_view text) {
+    for (int32_t i = 0; i < static_cast<int32_t>(text.size());) {
+        UChar32 c;
+        U16_NEXT(text.data(), i, static_cast<int32_t>(text.size()), c);
+        if (isLetterOrDigit(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The matches of a citation pattern that are citations of the text. Where the text was cut, a
+// match with no letter or digit between its end and the cut is none: the cut may have taken
+// the rest of its number, its range, or the word after it that makes it no citation, and it
+// is dropped rather than read as another verse or hadith.
+std::vector<PatternMatch> citationsOf(const PatternSearch& search, PatternId pattern,
+                                      bool textWasCut) {
+    std::vector<PatternMatch> matches = search.matches(pattern);
+    if (textWasCut) {
+        std::erase_if(matches, [&search](const PatternMatch& match) {
+            return !holdsLetterOrDigit(
+                search.text().substr(static_cast<std::size_t>(match.whole.end)));
+        });
+    }
+    return matches;
+}
+
 Search parseWith(std::string_view utf8Text, LookupSource source, Reading reading) {
     const LookupPrefix prefix =
         reading == Reading::fast ? lookupPrefix(utf8Text) : plainLookupPrefix(utf8Text);
@@ -81,7 +110,7 @@ Search parseWith(std::string_view utf8Text, LookupSource source, Reading reading
     std::vector<Found> found;
 
     for (const PatternId pattern : {PatternId::quranKeywordForm, PatternId::quranBareForm}) {
-        for (const PatternMatch& match : search.matches(pattern)) {
+        for (const PatternMatch& match : citationsOf(search, pattern, prefix.cut)) {
             auto outcome = quranReference(search, match);
             if (auto* message = std::get_if<std::string>(&outcome)) {
                 return Search::invalid(std::move(*message));
@@ -93,7 +122,7 @@ Search parseWith(std::string_view utf8Text, LookupSource source, Reading reading
     }
 
     for (const HadithPattern& hadith : hadithPatterns) {
-        for (const PatternMatch& match : search.matches(hadith.pattern)) {
+        for (const PatternMatch& match : citationsOf(search, hadith.pattern, prefix.cut)) {
             auto checked = hadithCheck(hadith.collection, search.textOf(match.groups[0]));
             if (auto* message = std::get_if<std::string>(&checked)) {
                 return Search::invalid(std::move(*message));

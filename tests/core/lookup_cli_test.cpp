@@ -232,6 +232,15 @@ TEST(LookupCli, AnIllFormedWholeInputIsAnsweredWithoutReadingOn) {
     EXPECT_LT(run.bytesTaken, 16u << 20); // a piece past the bad byte and the pipe's buffer
 }
 
+TEST(LookupCli, ANumberThatTheCutSplitsIsNotLookedUp) {
+    // The cut after 8000 characters keeps "Quran 2:25" of the citation.
+    const std::string cutInNumber = std::string(7989, '.') + " Quran 2:255";
+    const auto lines = lookup({"--lines"}, cutInNumber + "\nBukhari 1\n");
+    EXPECT_EQ(lines.out, enterReference + "\n" + bukhari1);
+    EXPECT_EQ(lines.status, 1);
+    EXPECT_EQ(lookup({}, cutInNumber).out, enterReference + "\n");
+}
+
 TEST(LookupCli, TheWorkOfATextIsBoundedWhateverItsMarks) {
     std::string heavy = "e";
     for (int i = 0; i < 2000; ++i) {

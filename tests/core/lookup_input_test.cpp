@@ -331,6 +331,26 @@ TEST(LookupInput, OnlyTheFirst8000CharactersAreRead) {
     });
 }
 
+// The citation after full stops and `before`, so that the cut keeps its first `kept` characters.
+std::string cutAfter(std::string_view citation, std::size_t kept, std::string_view before = "") {
+    return std::string{before} + repeated(".", 8000 - before.size() - kept) + std::string{citation};
+}
+
+TEST(LookupInput, ANumberThatRunsIntoTheCutIsNoNumberOfTheText) {
+    expectTyped({
+        {cutAfter("Quran 2:255", 11), "quran 2:255"},
+        {cutAfter("Quran 2:255", 10), enterReference},
+        {cutAfter("Quran 2:255 ", 11), enterReference},
+        {cutAfter("Quran 2:255-257", 13), enterReference},
+        {cutAfter("Bukhari 12a", 10), enterReference},
+        {cutAfter("Bukhari 5 times", 10), enterReference},
+        {cutAfter("Bukhari 5 and", 12), "bukhari 5"},
+        {cutAfter("Muslim 25", 8, "Bukhari 1, "), "bukhari 1"},
+        {repeated(" ", 7995) + "2:255", "quran 2:255"},
+        {repeated(" ", 7996) + "2:255", enterReference},
+    });
+}
+
 TEST(LookupInput, ACharacterOfMoreThan32CodePointsEndsTheText) {
     const std::string marks = repeated("\u0301", 31);
     expectTyped({

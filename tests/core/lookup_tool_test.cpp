@@ -84,7 +84,7 @@ TEST(TextReader, KeepsWhatTheLookupReadsOfLongTexts) {
     for (const std::string& line : {std::string(300000, 'x'), accented}) {
         const auto texts = readAll(line + "\nBukhari 1\n", TextSplit::lines);
         ASSERT_EQ(texts.size(), 2u);
-        EXPECT_EQ(texts[0].kept, lookupText(line));
+        EXPECT_EQ(texts[0].kept, line.substr(0, lookupPrefix(line).decidedBy));
         EXPECT_EQ(texts[1].kept, "Bukhari 1");
     }
 }
