@@ -44,8 +44,8 @@ waitFor() { # waitFor shown|hidden, within 10 s
 }
 
 # A start before the instance listens would become the instance itself.
-for _ in $(seq 200); do [ -S "$work/org.veltaro.Veltaro.socket" ] && break; sleep 0.05; done
-[ -S "$work/org.veltaro.Veltaro.socket" ] || { echo "Veltaro did not start" >&2; cat "$work/veltaro.log" >&2; exit 1; }
+for _ in $(seq 200); do [ -S "$work/org.veltaro.Veltaro/instance.socket" ] && break; sleep 0.05; done
+[ -S "$work/org.veltaro.Veltaro/instance.socket" ] || { echo "Veltaro did not start" >&2; cat "$work/veltaro.log" >&2; exit 1; }
 "$veltaro" || { echo "the first reopen failed: $?" >&2; cat "$work/veltaro.log" >&2; exit 1; }
 waitFor shown
 times=()

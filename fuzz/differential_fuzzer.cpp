@@ -1,8 +1,8 @@
 // Feeds the same arbitrary bytes to the fast and the plain reading of the lookup and fails on
 // any difference: in the part of the text that the lookup reads (also under small limits, so
 // that short inputs reach every cut), in the normalised text, in the match that each hand-read
-// pattern gives at every position beside ICU's, in the matches of every pattern and in the
-// search.
+// pattern gives at every position beside ICU's, in the matches of every pattern (also from a
+// position within the text on) and in the search.
 
 #include "core/citation_matcher.h"
 #include "core/lookup_input.h"
@@ -54,9 +54,9 @@ void comparePrefixes(std::string_view text, TextLimits limits) {
     REQUIRE(lookupPrefix(text.substr(0, prefix.decidedBy), limits) == prefix);
 }
 
-void compareSearches(const icu::UnicodeString& text) {
-    const PatternSearch fast{text, Reading::fast};
-    const PatternSearch plain{text, Reading::plain};
+void compareSearches(const icu::UnicodeString& text, int32_t from) {
+    const PatternSearch fast{text, Reading::fast, from};
+    const PatternSearch plain{text, Reading::plain, from};
     for (std::size_t i = 0; i < patternCount; ++i) {
         const auto pattern = static_cast<PatternId>(i);
         REQUIRE(fast.matches(pattern) == plain.matches(pattern));
@@ -76,7 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const icu::UnicodeString normalised = referenceText(cut, Reading::plain);
     REQUIRE(referenceText(cut, Reading::fast) == normalised);
     compareMatchersAtEveryStart(normalised);
-    compareSearches(normalised);
+    compareSearches(normalised, 0);
+    if (size >= 1 && normalised.length() > 0) {
+        compareSearches(normalised, data[0] % normalised.length());
+    }
     REQUIRE(LookupInput::parse(text, LookupSource::typed) ==
             parsePlainly(text, LookupSource::typed));
     return 0;

@@ -10,6 +10,7 @@
 #include "platform/common/qt_executor.h"
 #include "platform/common/qt_preferences.h"
 #include "platform/common/qt_screens.h"
+#include "platform/common/quit_signals.h"
 #include "platform/common/single_instance.h"
 #include "platform/common/steady_clock.h"
 #include "platform/common/tesseract_recognizer.h"
@@ -69,6 +70,12 @@ int main(int argc, char** argv) {
         std::fputs("veltaro: another Veltaro is starting but does not answer; try again.\n",
                    stderr);
         return 1;
+    case SingleInstance::Claim::unsafeFolder:
+        std::fprintf(stderr,
+                     "veltaro: %s must be a folder of yours that nobody else can enter; Veltaro "
+                     "keeps its lock and socket there.\n",
+                     qPrintable(instance.folder()));
+        return 1;
     }
 
     prepareForWebEngine();
@@ -78,6 +85,7 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName("org.veltaro.Veltaro");
     // A tray utility: closing the popup never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
+    quitOnTerminationSignals();
 
     QtPreferences preferences;
     applySitePreferences(preferences);
@@ -114,11 +122,14 @@ int main(int argc, char** argv) {
         textCapture, popups);
 
     const std::weak_ptr<AppDelegate> weakController = controller;
-    instance.listen([weakController] {
-        if (const auto alive = weakController.lock()) {
-            alive->applicationShouldHandleReopen();
-        }
-    });
+    if (const auto problem = instance.listen([weakController] {
+            if (const auto alive = weakController.lock()) {
+                alive->applicationShouldHandleReopen();
+            }
+        })) {
+        std::fprintf(stderr, "veltaro: a later start cannot open the popup: %s\n",
+                     problem->c_str());
+    }
     QObject::connect(&app, &QCoreApplication::aboutToQuit,
                      [&controller] { controller->applicationWillTerminate(); });
     QTimer::singleShot(0, [&controller] { controller->applicationDidFinishLaunching(); });

@@ -1,16 +1,16 @@
 #include "core/lookup_input.h"
 
 #include "core/lookup_prefix.h"
+#include "core/named_citations.h"
 #include "core/number_checks.h"
-#include "core/pattern_search.h"
 #include "core/reference_text.h"
 #include "core/regex_classes.h"
 #include "core/utf8.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
-#include <unicode/uchar.h>
 #include <unicode/utf16.h>
 #include <utility>
 #include <variant>
@@ -29,34 +29,6 @@ struct Found {
     Reference reference;
 };
 
-// A Quran citation of the match, nothing when its numbers are no ASCII integers, or the
-// message of the Quran check.
-std::variant<std::monostate, Reference, std::string> quranReference(const PatternSearch& search,
-                                                                    const PatternMatch& match) {
-    const auto surah = asciiInteger(search.textOf(match.groups[0]));
-    const auto firstAyah = asciiInteger(search.textOf(match.groups[1]));
-    if (!surah || !firstAyah) {
-        return std::monostate{};
-    }
-    const std::int64_t lastAyah = asciiInteger(search.textOf(match.groups[2])).value_or(*firstAyah);
-    if (auto message = quranCheck(*surah, *firstAyah, lastAyah)) {
-        return std::move(*message);
-    }
-    std::string number = std::to_string(*surah) + ":" + std::to_string(*firstAyah);
-    if (lastAyah != *firstAyah) {
-        number += "-" + std::to_string(lastAyah);
-    }
-    return Reference{Collection::quran, std::move(number)};
-}
-
-std::string hadithNumberText(std::int64_t number, std::u16string_view letter) {
-    std::string text = std::to_string(number);
-    if (!letter.empty()) {
-        text += static_cast<char>(u_tolower(letter.front()));
-    }
-    return text;
-}
-
 // In text order without repeats; once there are more references than the limit the rest do
 // not matter.
 std::vector<Reference> inTextOrderWithoutRepeats(std::vector<Found> found) {
@@ -74,6 +46,21 @@ std::vector<Reference> inTextOrderWithoutRepeats(std::vector<Found> found) {
     return references;
 }
 
+// The bare form is checked after the keyword form and before the hadith patterns.
+std::vector<NamedMatch> matchesInCheckOrder(const PatternSearch& search) {
+    std::vector<NamedMatch> matches = namedCitationMatches(search);
+    const auto hadith = std::find_if(matches.begin(), matches.end(), [](const NamedMatch& named) {
+        return named.collection != Collection::quran;
+    });
+    std::vector<NamedMatch> bare;
+    for (PatternMatch& match : search.matches(PatternId::quranBareForm)) {
+        bare.push_back({Collection::quran, std::move(match)});
+    }
+    matches.insert(hadith, std::make_move_iterator(bare.begin()),
+                   std::make_move_iterator(bare.end()));
+    return matches;
+}
+
 bool holdsLetterOrDigit(std::u16string_view text) {
     for (int32_t i = 0; i < static_cast<int32_t>(text.size());) {
         UChar32 c;
@@ -85,20 +72,11 @@ bool holdsLetterOrDigit(std::u16string_view text) {
     return false;
 }
 
-// The matches of a citation pattern that are citations of the text. Where the text was cut, a
-// match with no letter or digit between its end and the cut is none: the cut may have taken
-// the rest of its number, its range, or the word after it that makes it no citation, and it
-// is dropped rather than read as another verse or hadith.
-std::vector<PatternMatch> citationsOf(const PatternSearch& search, PatternId pattern,
-                                      bool textWasCut) {
-    std::vector<PatternMatch> matches = search.matches(pattern);
-    if (textWasCut) {
-        std::erase_if(matches, [&search](const PatternMatch& match) {
-            return !holdsLetterOrDigit(
-                search.text().substr(static_cast<std::size_t>(match.whole.end)));
-        });
-    }
-    return matches;
+// Where the text was cut, a match with no letter or digit between its end and the cut is no
+// citation of the text: the cut may have taken the rest of its number, its range, or the word
+// after it that makes it none. It is dropped rather than read as another verse or hadith.
+bool runsIntoTheCut(const PatternSearch& search, const PatternMatch& match) {
+    return !holdsLetterOrDigit(search.text().substr(static_cast<std::size_t>(match.whole.end)));
 }
 
 Search parseWith(std::string_view utf8Text, LookupSource source, Reading reading) {
@@ -108,29 +86,16 @@ Search parseWith(std::string_view utf8Text, LookupSource source, Reading reading
         referenceText(toUtf16(utf8Text.substr(0, prefix.length)), reading);
     const PatternSearch search{text, reading};
     std::vector<Found> found;
-
-    for (const PatternId pattern : {PatternId::quranKeywordForm, PatternId::quranBareForm}) {
-        for (const PatternMatch& match : citationsOf(search, pattern, prefix.cut)) {
-            auto outcome = quranReference(search, match);
-            if (auto* message = std::get_if<std::string>(&outcome)) {
-                return Search::invalid(std::move(*message));
-            }
-            if (auto* reference = std::get_if<Reference>(&outcome)) {
-                found.push_back({match.whole.start, std::move(*reference)});
-            }
+    for (const NamedMatch& named : matchesInCheckOrder(search)) {
+        if (prefix.cut && runsIntoTheCut(search, named.match)) {
+            continue;
         }
-    }
-
-    for (const HadithPattern& hadith : hadithPatterns) {
-        for (const PatternMatch& match : citationsOf(search, hadith.pattern, prefix.cut)) {
-            auto checked = hadithCheck(hadith.collection, search.textOf(match.groups[0]));
-            if (auto* message = std::get_if<std::string>(&checked)) {
-                return Search::invalid(std::move(*message));
-            }
-            found.push_back(
-                {match.whole.start,
-                 {hadith.collection, hadithNumberText(std::get<std::int64_t>(checked),
-                                                      search.textOf(match.groups[1]))}});
+        auto outcome = checkedReference(search, named.collection, named.match);
+        if (auto* message = std::get_if<std::string>(&outcome)) {
+            return Search::invalid(std::move(*message));
+        }
+        if (auto* reference = std::get_if<Reference>(&outcome)) {
+            found.push_back({named.match.whole.start, std::move(*reference)});
         }
     }
 

@@ -16,16 +16,24 @@ void abortOnFailure(UErrorCode status) {
 }
 
 // A matcher holds the state of one search and must not be shared between threads; each
-// thread keeps one per pattern and points it at the next text.
-icu::RegexMatcher& matcherFor(PatternId pattern, const icu::UnicodeString& text) {
+// thread keeps one per pattern and points it at the next text, searching from `from` on with
+// transparent bounds, so that the look-behinds see the text before it, and with ^ and $ at
+// the ends of the whole text.
+icu::RegexMatcher& matcherFor(PatternId pattern, const icu::UnicodeString& text, int32_t from) {
     thread_local std::array<std::unique_ptr<icu::RegexMatcher>, patternCount> matchers;
     auto& matcher = matchers[static_cast<std::size_t>(pattern)];
+    UErrorCode status = U_ZERO_ERROR;
     if (!matcher) {
-        UErrorCode status = U_ZERO_ERROR;
         matcher.reset(compiledPattern(pattern).matcher(status));
         abortOnFailure(status);
     }
     matcher->reset(text);
+    if (from > 0) {
+        matcher->region(from, text.length(), status);
+        abortOnFailure(status);
+        matcher->useTransparentBounds(true);
+        matcher->useAnchoringBounds(false);
+    }
     return *matcher;
 }
 
@@ -45,20 +53,17 @@ PatternMatch matchOf(const icu::RegexMatcher& matcher) {
 
 std::optional<PatternMatch> icuMatchAt(PatternId pattern, const icu::UnicodeString& text,
                                        int32_t start) {
-    icu::RegexMatcher& matcher = matcherFor(pattern, text);
+    icu::RegexMatcher& matcher = matcherFor(pattern, text, start);
     UErrorCode status = U_ZERO_ERROR;
-    matcher.region(start, text.length(), status);
-    matcher.useTransparentBounds(true);
     const bool found = matcher.lookingAt(status);
     abortOnFailure(status);
     return found ? std::optional{matchOf(matcher)} : std::nullopt;
 }
 
-PatternSearch::PatternSearch(const icu::UnicodeString& text, Reading reading)
-    : text_(text), reading_(reading) {
+PatternSearch::PatternSearch(const icu::UnicodeString& text, Reading reading, int32_t from)
+    : text_(text), reading_(reading), from_(from) {
     if (reading == Reading::fast) {
-        starts_.emplace(
-            std::u16string_view{text.getBuffer(), static_cast<std::size_t>(text.length())});
+        starts_.emplace(this->text());
     }
     searched_ = reading == Reading::plain || starts_->hasDecimalDigit();
 }
@@ -74,7 +79,7 @@ std::vector<PatternMatch> PatternSearch::matches(PatternId pattern) const {
 }
 
 std::vector<PatternMatch> PatternSearch::plainMatches(PatternId pattern) const {
-    icu::RegexMatcher& matcher = matcherFor(pattern, text_);
+    icu::RegexMatcher& matcher = matcherFor(pattern, text_, from_);
     std::vector<PatternMatch> found;
     UErrorCode status = U_ZERO_ERROR;
     while (matcher.find(status)) {
@@ -86,12 +91,12 @@ std::vector<PatternMatch> PatternSearch::plainMatches(PatternId pattern) const {
 
 // A match found by searching from the start of the text begins at one of the starts, and is
 // the match that the pattern gives there: read by hand for the citation patterns, else by ICU.
-std::vector<PatternMatch>
-PatternSearch::matchesFromStarts(PatternId pattern, const std::vector<int32_t>& starts) const {
+std::vector<PatternMatch> PatternSearch::matchesFromStarts(PatternId pattern,
+                                                           const std::vector<int32_t>& starts) const {
     const std::u16string_view units = text();
     const bool byHand = hasCitationMatcher(pattern);
     std::vector<PatternMatch> found;
-    int32_t searchFrom = 0;
+    int32_t searchFrom = from_;
     for (const int32_t start : starts) {
         if (start < searchFrom) {
             continue;
@@ -113,7 +118,7 @@ bool PatternSearch::matchesAnywhere(PatternId pattern) const {
         return !matchesFromStarts(pattern, starts_->of(pattern)).empty();
     }
     UErrorCode status = U_ZERO_ERROR;
-    const bool found = matcherFor(pattern, text_).find(status);
+    const bool found = matcherFor(pattern, text_, from_).find(status);
     abortOnFailure(status);
     return found;
 }

@@ -1,6 +1,7 @@
 #include "core/site_settings.h"
 
-#include <algorithm>
+#include "core/base_url.h"
+
 #include <mutex>
 
 namespace veltaro {
@@ -13,13 +14,6 @@ std::shared_ptr<const SiteSettings>& sitesInEffect() {
     static std::shared_ptr<const SiteSettings> sites =
         std::make_shared<const SiteSettings>(defaultSites());
     return sites;
-}
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
-           });
 }
 
 std::string withoutTrailingSlashes(std::string url) {
@@ -36,17 +30,7 @@ SiteSettings defaultSites() {
 }
 
 bool isValidBaseUrl(std::string_view url) {
-    std::string_view rest;
-    for (std::string_view scheme : {"http://", "https://"}) {
-        if (startsWithIgnoringCase(url, scheme)) {
-            rest = url.substr(scheme.size());
-        }
-    }
-    const bool hasHost = !rest.empty() && rest.front() != '/';
-    const bool hasOnlyPathCharacters = std::none_of(rest.begin(), rest.end(), [](char c) {
-        return static_cast<unsigned char>(c) <= ' ' || c == 0x7F || c == '?' || c == '#';
-    });
-    return hasHost && hasOnlyPathCharacters;
+    return !baseUrlProblem(url);
 }
 
 bool setSites(SiteSettings settings) {

@@ -25,8 +25,7 @@ struct SiteSettings {
 // Quran.com and Sunnah.com.
 SiteSettings defaultSites();
 
-// An absolute http or https address with a host and no query, fragment, whitespace or
-// control character.
+// Whether the address can be a site's base address (see baseUrlProblem).
 bool isValidBaseUrl(std::string_view url);
 
 // Replaces the sites, normally once at launch. Trailing slashes of the base addresses are

@@ -3,6 +3,11 @@
 #include "support/e2e_paths.h"
 #include "support/end_to_end.h"
 
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace veltaro::test {
 namespace {
 
@@ -92,6 +97,27 @@ TEST_F(Launch, WithoutADisplayItSaysThatItNeedsAGraphicalSession) {
     EXPECT_EQ(printed.output,
               "veltaro: Veltaro needs a graphical session (DISPLAY is not set). Start it from "
               "your desktop session.\n");
+}
+
+TEST_F(Launch, TheEndOfTheSessionLeavesNoLockOrSocketBehind) {
+    const auto instance = std::filesystem::path(getenv("XDG_RUNTIME_DIR")) / "org.veltaro.Veltaro";
+    launch();
+    ASSERT_TRUE(std::filesystem::exists(instance / "instance.socket"));
+    ASSERT_TRUE(std::filesystem::exists(instance / "instance.lock"));
+    kill(veltaroPid(), SIGTERM);
+    EXPECT_EQ(veltaro_->waitForExit(timeout), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(instance));
+}
+
+TEST_F(Launch, AFifoAtThePreferencesPathStartsWithTheDefaultsAndStaysAFifo) {
+    const std::filesystem::path path = preferencesPath();
+    std::filesystem::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    launch();
+    // The first launch of the defaults: the popup opens by itself.
+    EXPECT_TRUE(waitForElement(readyHeading));
+    quit();
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 
 } // namespace

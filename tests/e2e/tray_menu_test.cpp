@@ -3,6 +3,9 @@
 #include "support/end_to_end.h"
 #include "support/x11_client.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace veltaro::test {
 namespace {
 
@@ -86,6 +89,17 @@ TEST_F(TrayMenu, ACombinationHeldByAnotherClientIsRefusedAndTheOldOneWorks) {
     EXPECT_NE(preference("globalShortcut"), "controlShift");
     keys("Escape");
     EXPECT_TRUE(shortcutLooksUp("alt+shift+q"));
+}
+
+TEST_F(TrayMenu, QuitEndsVeltaroAndLeavesNoLockOrSocketBehind) {
+    const auto instance = std::filesystem::path(getenv("XDG_RUNTIME_DIR")) / "org.veltaro.Veltaro";
+    ASSERT_TRUE(std::filesystem::exists(instance / "instance.socket"));
+    FocusEvents focus(veltaroPid());
+    ASSERT_TRUE(openMenu());
+    ASSERT_TRUE(focusItem(focus, "Quit Veltaro", "Up"));
+    keys("Return");
+    EXPECT_EQ(veltaro_->waitForExit(timeout), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(instance));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "app/library_cache.h"
 #include "platform/common/local_files.h"
 #include "support/temporary_folder.h"
 
@@ -52,6 +53,54 @@ TEST_F(LocalFilesInAFolder, RemovesALinkNeverWhatItPointsTo) {
     }
     EXPECT_TRUE(fs::exists(at("kept/inner/file")));
     EXPECT_TRUE(fs::exists(at("kept-file")));
+}
+
+TEST_F(LocalFilesInAFolder, AFolderThatIsALinkIsNeitherListedNorEntered) {
+    fs::create_directories(at("elsewhere/inner"));
+    touch(at("elsewhere/corpus-1"));
+    touch(at("elsewhere/inner/corpus-2"));
+    fs::create_directory_symlink(at("elsewhere"), at("link"));
+    fs::create_directory(at("real"));
+    fs::create_directory_symlink(at("elsewhere/inner"), at("real/inner-link"));
+
+    EXPECT_FALSE(files_.contents(at("link")).ok());
+    EXPECT_FALSE(files_.remove(at("link/corpus-1")));
+    EXPECT_FALSE(files_.remove(at("real/inner-link/corpus-2")));
+    EXPECT_TRUE(fs::exists(at("elsewhere/corpus-1")));
+    EXPECT_TRUE(fs::exists(at("elsewhere/inner/corpus-2")));
+}
+
+// The launch clean-up as it runs at start: the caches folder is the session's
+// $XDG_CACHE_HOME/org.veltaro.Veltaro.
+class LibraryCacheOnDisk : public testing::Test {
+  protected:
+    fs::path caches() const { return fs::path(getenv("XDG_CACHE_HOME")); }
+    fs::path folder() const { return caches() / applicationID; }
+
+    test::TemporaryFolder elsewhere_;
+    LocalFiles files_;
+};
+
+TEST_F(LibraryCacheOnDisk, ACachesFolderThatIsALinkIsLeftAloneWithWhatItPointsTo) {
+    touch(elsewhere_.path() / "corpus-precious");
+    touch(elsewhere_.path() / ".corpus-precious");
+    fs::create_directories(caches());
+    fs::create_directory_symlink(elsewhere_.path(), folder());
+    removeLibraryCache(files_);
+    EXPECT_TRUE(fs::exists(elsewhere_.path() / "corpus-precious"));
+    EXPECT_TRUE(fs::exists(elsewhere_.path() / ".corpus-precious"));
+    EXPECT_TRUE(fs::is_symlink(folder()));
+}
+
+TEST_F(LibraryCacheOnDisk, UnderACachesDirectoryTheUserLinkedElsewhereItCleansAsUsual) {
+    const fs::path real = elsewhere_.path() / "cache";
+    fs::create_directories(real / applicationID);
+    touch(real / applicationID / "corpus-old");
+    fs::remove_all(caches());
+    fs::create_directory_symlink(real, caches());
+    removeLibraryCache(files_);
+    EXPECT_FALSE(fs::exists(real / applicationID));
+    EXPECT_TRUE(fs::exists(real));
 }
 
 TEST_F(LocalFilesInAFolder, RemovesFilesFoldersWithContentsAndDanglingLinks) {

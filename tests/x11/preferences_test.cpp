@@ -4,14 +4,21 @@
 #include "support/temporary_folder.h"
 
 #include <QFile>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace veltaro {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 std::string contentsOf(const fs::path& file) {
     std::ifstream in(file);
@@ -86,6 +93,43 @@ TEST_F(QtPreferencesInAConfigHome, AWriteKeepsTheKeysItDoesNotKnow) {
     EXPECT_TRUE(relaunched.boolean("hasOpened"));
 }
 
+TEST_F(QtPreferencesInAConfigHome, AnythingButARegularFileIsLeftAloneAndDefaultsApply) {
+    const fs::path path = folder_.path() / "prefs.conf";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"fifo", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"folder", [&] { fs::create_directory(path); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        make();
+        const auto type = fs::status(path).type();
+        testing::internal::CaptureStderr();
+        // Built on a thread of its own, so that a start that hangs fails the test instead.
+        std::promise<std::unique_ptr<QtPreferences>> made;
+        std::thread building([&] { made.set_value(std::make_unique<QtPreferences>(file_)); });
+        auto built = made.get_future();
+        const bool returned = built.wait_for(5s) == std::future_status::ready;
+        if (!returned) {
+            // A writer that comes and goes lets the blocked open return.
+            close(open(path.c_str(), O_WRONLY | O_NONBLOCK));
+        }
+        building.join();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(returned);
+        auto preferences = built.get();
+        EXPECT_EQ(said, "veltaro: the preferences path " + path.string() +
+                            " is not a regular file: it is left alone, and Veltaro runs with the "
+                            "default preferences until it quits\n");
+        EXPECT_FALSE(preferences->boolean("hasOpened"));
+        preferences->setBool("hasOpened", true);
+        preferences->setString("globalShortcut", "controlShift");
+        EXPECT_TRUE(preferences->boolean("hasOpened"));
+        EXPECT_EQ(preferences->string("globalShortcut"), "controlShift");
+        EXPECT_EQ(fs::symlink_status(path).type(), type);
+        fs::remove(path);
+    }
+}
+
 TEST(QtPreferences, LivesUnderTheXdgConfigHome) {
     // The session gives the test a fresh XDG_CONFIG_HOME.
     QtPreferences().setBool("hasOpened", true);
@@ -110,16 +154,34 @@ TEST_F(QtPreferencesInAConfigHome, SiteAddressesAreTakenOnlyWhenTheyAreHttpOrHtt
         {"https://mirror.example/?q=1", "https://quran.com"},
         {"https://mirror .example", "https://quran.com"},
         {"", "https://quran.com"},
+        {"http://[::1", "https://quran.com"},
+        {"http://e%0d%0aX:y", "https://quran.com"},
+        {"https://mirror.example\\quran", "https://quran.com"},
     };
     QtPreferences preferences(file_);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         preferences.setString("quranSite", c.value);
-        const SiteSettings sites = sitesFromPreferences(preferences);
-        EXPECT_EQ(sites.quran.baseUrl, c.expected);
-        EXPECT_EQ(sites.quran.displayName, "Quran.com");
-        EXPECT_EQ(sites.hadith, defaultSites().hadith);
+        const SiteChoice choice = sitesFromPreferences(preferences);
+        EXPECT_EQ(choice.sites.quran.baseUrl, c.expected);
+        EXPECT_EQ(choice.sites.quran.displayName, "Quran.com");
+        EXPECT_EQ(choice.sites.hadith, defaultSites().hadith);
+        EXPECT_EQ(choice.ignored.size(), c.value == std::string_view(c.expected) ? 0u : 1u);
     }
+}
+
+TEST_F(QtPreferencesInAConfigHome, AnIgnoredSiteIsReportedWithItsReasonOnOneLine) {
+    write("[General]\nhadithSite=\"http://e\\r\\nX:y\"\nquranSite=http://[::1\n");
+    QtPreferences preferences(file_);
+    testing::internal::CaptureStderr();
+    applySitePreferences(preferences);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(*currentSites(), defaultSites());
+    EXPECT_EQ(said, "veltaro: the quranSite preference \"http://[::1\" is ignored: it has an IPv6 "
+                    "address without its closing bracket; links go to https://quran.com\n"
+                    "veltaro: the hadithSite preference \"http://e\\x0D\\x0AX:y\" is ignored: it "
+                    "has a character in its host that no host name has; links go to "
+                    "https://sunnah.com\n");
 }
 
 TEST_F(QtPreferencesInAConfigHome, AppliedSitesBuildTheReferencesAddresses) {

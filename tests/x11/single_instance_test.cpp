@@ -4,9 +4,12 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace veltaro {
@@ -22,6 +25,18 @@ class SingleInstanceStarts : public testing::Test {
     // A start in the user's runtime folder, here the test's folder.
     std::unique_ptr<ChildProcess> startInRuntimeFolder() {
         return startHelper({}, {{"XDG_RUNTIME_DIR", folder_.path().string()}});
+    }
+
+    std::filesystem::path socketPath() const { return folder_.path() / "instance.socket"; }
+
+    // A socket bound at the instance's path; nobody listens on it yet.
+    int boundSocket() const {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        socketPath().string().copy(address.sun_path, sizeof address.sun_path - 1);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        return fd;
     }
 
     test::TemporaryFolder folder_;
@@ -50,10 +65,12 @@ TEST_F(SingleInstanceStarts, ALaterStartSignalsTheRunningInstanceAndExits) {
 }
 
 // Starts claim before any Qt application exists, so the runtime folder is found without one.
-TEST_F(SingleInstanceStarts, TheDefaultFolderIsTheRuntimeFolder) {
+TEST_F(SingleInstanceStarts, TheDefaultFolderIsAPrivateOneInTheRuntimeFolder) {
     auto first = startInRuntimeFolder();
     ASSERT_EQ(first->readLine(10s), "running");
-    EXPECT_TRUE(std::filesystem::exists(folder_.path() / "org.veltaro.Veltaro.lock"));
+    const auto folder = folder_.path() / "org.veltaro.Veltaro";
+    EXPECT_TRUE(std::filesystem::exists(folder / "instance.lock"));
+    EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all);
     auto second = startInRuntimeFolder();
     EXPECT_EQ(second->readLine(10s), "signalled");
     EXPECT_EQ(first->readLine(10s), "reopen");
@@ -64,7 +81,7 @@ TEST_F(SingleInstanceStarts, TheNextStartAfterACrashRuns) {
     ASSERT_EQ(crashed->readLine(10s), "running");
     kill(crashed->pid(), SIGKILL);
     crashed->waitForExit(10s);
-    ASSERT_TRUE(std::filesystem::exists(folder_.path() / "org.veltaro.Veltaro.socket"));
+    ASSERT_TRUE(std::filesystem::exists(socketPath()));
 
     auto next = start();
     EXPECT_EQ(next->readLine(10s), "running");
@@ -75,13 +92,7 @@ TEST_F(SingleInstanceStarts, TheNextStartAfterACrashRuns) {
 
 TEST_F(SingleInstanceStarts, ASocketNobodyServesIsReplaced) {
     // A bound socket whose owner is gone, with no lock beside it.
-    const auto path = (folder_.path() / "org.veltaro.Veltaro.socket").string();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    close(fd);
+    close(boundSocket());
 
     auto first = start();
     EXPECT_EQ(first->readLine(10s), "running");
@@ -102,6 +113,72 @@ TEST_F(SingleInstanceStarts, SimultaneousStartsLeaveExactlyOneRunning) {
     }
     EXPECT_EQ(running, 1);
     EXPECT_EQ(signalled, 3);
+}
+
+TEST_F(SingleInstanceStarts, AnythingButOurSocketAtTheSocketPathIsLeftAlone) {
+    std::ofstream(socketPath()) << "the user's file";
+    auto first = start();
+    const auto line = first->readLine(10s);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->starts_with("not listening: ")) << *line;
+    std::ifstream kept(socketPath());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's file");
+}
+
+TEST_F(SingleInstanceStarts, AFolderOthersCanEnterOrThatIsALinkIsRefused) {
+    namespace fs = std::filesystem;
+    const auto folder = folder_.path() / "org.veltaro.Veltaro";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"open to all",
+         [&] { fs::create_directory(folder), fs::permissions(folder, fs::perms::all); }},
+        {"a link", [&] { fs::create_directory_symlink(folder_.path(), folder); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        make();
+        auto refused = startInRuntimeFolder();
+        EXPECT_EQ(refused->readLine(10s), "unsafe folder");
+        EXPECT_EQ(refused->waitForExit(10s), 1);
+        fs::remove(folder);
+    }
+}
+
+// A listener of another user that answers as Veltaro does: a start that believed it would
+// exit and never run.
+TEST_F(SingleInstanceStarts, AnAnswerFromAnotherUserIsNotBelieved) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "playing another user takes root";
+    const int fd = boundSocket();
+    const pid_t stranger = fork();
+    if (stranger == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0 || ::listen(fd, 4) != 0)
+            _exit(1);
+        while (true) {
+            const int connection = accept(fd, nullptr, nullptr);
+            char request[16];
+            (void)!read(connection, request, sizeof request);
+            (void)!write(connection, "ok\n", 3);
+            close(connection);
+        }
+    }
+    close(fd);
+    auto first = start();
+    EXPECT_EQ(first->readLine(10s), "running");
+    kill(stranger, SIGKILL);
+    waitpid(stranger, nullptr, 0);
+}
+
+TEST_F(SingleInstanceStarts, TheLockAndTheSocketGoWhenTheInstanceIsTerminatedOrInterrupted) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        auto running = start();
+        ASSERT_EQ(running->readLine(10s), "running");
+        ASSERT_TRUE(std::filesystem::exists(socketPath()));
+        kill(running->pid(), signal);
+        EXPECT_EQ(running->waitForExit(10s), 0);
+        EXPECT_FALSE(std::filesystem::exists(socketPath()));
+        EXPECT_FALSE(std::filesystem::exists(folder_.path() / "instance.lock"));
+    }
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 #include "platform/preferences.h"
 
 #include <QSettings>
+#include <QVariantMap>
+#include <memory>
 
 namespace veltaro {
 
 // QSettings in its native INI format: $XDG_CONFIG_HOME/Veltaro/Veltaro.conf (by default
-// ~/.config/Veltaro/Veltaro.conf). Every write is synced to disk at once.
+// ~/.config/Veltaro/Veltaro.conf). Every write is synced to disk at once. Anything but a
+// regular file at that path (a FIFO, a folder) is left alone: the values then live in memory.
 class QtPreferences : public Preferences {
   public:
     QtPreferences();
@@ -20,7 +23,12 @@ class QtPreferences : public Preferences {
     void setBool(const std::string& key, bool value) override;
 
   private:
-    QSettings settings_;
+    QVariant value(const std::string& key) const;
+    void store(const std::string& key, const QVariant& value);
+
+    // None when the file was refused.
+    std::unique_ptr<QSettings> settings_;
+    QVariantMap inMemory_;
 };
 
 } // namespace veltaro

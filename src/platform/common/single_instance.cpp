@@ -1,9 +1,14 @@
 #include "platform/common/single_instance.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace veltaro {
 
@@ -15,23 +20,43 @@ constexpr int answerTimeoutMs = 2000;
 constexpr int startupTimeoutMs = 5000; // how long another instance may take to start listening
 constexpr int retryIntervalMs = 50;
 
+// Creates the folder for this user alone, or checks that the one there is so: a real folder
+// (not a link), the user's own, that nobody else may enter.
+bool isPrivateFolder(const QString& folder) {
+    if (folder.isEmpty())
+        return false;
+    const QByteArray path = QFile::encodeName(folder);
+    if (mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat status {};
+    return lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == geteuid() && (status.st_mode & 077) == 0;
+}
+
+bool isOwnUser(qintptr descriptor) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == geteuid();
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& folder)
-    : socketPath_(folder + "/org.veltaro.Veltaro.socket"),
-      lock_(folder + "/org.veltaro.Veltaro.lock") {
+    : folder_(folder), socketPath_(folder + "/instance.socket"), lock_(folder + "/instance.lock") {
     // Only a lock whose process is gone is stale, however old it is.
     lock_.setStaleLockTime(0);
 }
 
 QString SingleInstance::defaultFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QString() : runtime + "/org.veltaro.Veltaro";
 }
 
 bool SingleInstance::askToReopen() {
     QLocalSocket socket;
     socket.connectToServer(socketPath_);
-    if (!socket.waitForConnected(answerTimeoutMs))
+    if (!socket.waitForConnected(answerTimeoutMs) || !isOwnUser(socket.socketDescriptor()))
         return false;
     socket.write(request.data(), request.size());
     const QDeadlineTimer deadline(answerTimeoutMs);
@@ -42,6 +67,8 @@ bool SingleInstance::askToReopen() {
 }
 
 SingleInstance::Claim SingleInstance::claim() {
+    if (!isPrivateFolder(folder_))
+        return Claim::unsafeFolder;
     const QDeadlineTimer deadline(startupTimeoutMs);
     do {
         if (askToReopen())
@@ -54,11 +81,18 @@ SingleInstance::Claim SingleInstance::claim() {
     return Claim::noAnswer;
 }
 
-bool SingleInstance::listen(std::function<void()> reopen) {
+std::optional<std::string> SingleInstance::listen(std::function<void()> reopen) {
     if (!lock_.isLocked())
-        return false;
-    // Holding the lock, any socket at the path is a crashed instance's.
-    QLocalServer::removeServer(socketPath_);
+        return "this process is not the running Veltaro";
+    // Holding the lock, a socket of this user's at the path is a crashed instance's; anything
+    // else there is not ours to remove.
+    const QByteArray path = QFile::encodeName(socketPath_);
+    struct stat status {};
+    if (lstat(path.constData(), &status) == 0) {
+        if (!S_ISSOCK(status.st_mode) || status.st_uid != geteuid())
+            return socketPath_.toStdString() + " is not a socket of Veltaro's; it is left alone";
+        unlink(path.constData());
+    }
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(),
@@ -78,7 +112,10 @@ bool SingleInstance::listen(std::function<void()> reopen) {
                                               });
                          }
                      });
-    return server_->listen(socketPath_);
+    if (!server_->listen(socketPath_))
+        return "cannot listen at " + socketPath_.toStdString() + ": " +
+               server_->errorString().toStdString();
+    return std::nullopt;
 }
 
 } // namespace veltaro

@@ -1,6 +1,8 @@
 // A stand-in for a Veltaro start: claims the instance in the folder given as the argument
-// (the default folder for no argument), then prints "signalled", "no answer", or "running" followed
-// by one "reopen" line per later start.
+// (the default folder for no argument), then prints "signalled", "no answer", "unsafe
+// folder", or "running" (or "not listening: REASON") followed by one "reopen" line per later
+// start. SIGTERM and SIGINT quit it as they quit Veltaro.
+#include "platform/common/quit_signals.h"
 #include "platform/common/single_instance.h"
 
 #include <QCoreApplication>
@@ -17,16 +19,21 @@ int main(int argc, char** argv) {
     case veltaro::SingleInstance::Claim::noAnswer:
         std::puts("no answer");
         return 1;
+    case veltaro::SingleInstance::Claim::unsafeFolder:
+        std::puts("unsafe folder");
+        return 1;
     case veltaro::SingleInstance::Claim::running:
         break;
     }
     QCoreApplication app(argc, argv);
-    if (!instance.listen([] {
+    veltaro::quitOnTerminationSignals();
+    if (const auto problem = instance.listen([] {
             std::puts("reopen");
             std::fflush(stdout);
         }))
-        return 2;
-    std::puts("running");
+        std::printf("not listening: %s\n", problem->c_str());
+    else
+        std::puts("running");
     std::fflush(stdout);
     return app.exec();
 }
