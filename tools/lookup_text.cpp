@@ -32,11 +32,10 @@ void LookupText::releaseKept() {
 }
 
 void LookupText::countLineFeeds(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n') {
-            ++lineFeeds_;
-            lineStart_ = fed_ + i + 1;
-        }
+    for (std::size_t i = bytes.find('\n'); i != std::string_view::npos;
+         i = bytes.find('\n', i + 1)) {
+        ++lineFeeds_;
+        lineStart_ = fed_ + i + 1;
     }
 }
 

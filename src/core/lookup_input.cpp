@@ -35,6 +35,7 @@ std::vector<Reference> inTextOrderWithoutRepeats(std::vector<Found> found) {
     std::stable_sort(found.begin(), found.end(),
                      [](const Found& a, const Found& b) { return a.position < b.position; });
     std::vector<Reference> references;
+    references.reserve(std::min(found.size(), referenceLimit + 1));
     for (auto& entry : found) {
         if (references.size() > referenceLimit) {
             break;
@@ -85,8 +86,10 @@ Search parseWith(std::string_view utf8Text, LookupSource source, Reading reading
     const icu::UnicodeString text =
         referenceText(toUtf16(utf8Text.substr(0, prefix.length)), reading);
     const PatternSearch search{text, reading};
+    const std::vector<NamedMatch> matches = matchesInCheckOrder(search);
     std::vector<Found> found;
-    for (const NamedMatch& named : matchesInCheckOrder(search)) {
+    found.reserve(matches.size());
+    for (const NamedMatch& named : matches) {
         if (prefix.cut && runsIntoTheCut(search, named.match)) {
             continue;
         }

@@ -1,9 +1,12 @@
 #include "core/pattern_search.h"
 
 #include "core/citation_matcher.h"
+#include "core/regex_classes.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <unicode/utf16.h>
 
 namespace veltaro::lookup_detail {
 
@@ -73,9 +76,30 @@ std::vector<PatternMatch> PatternSearch::matches(PatternId pattern) const {
         return {};
     }
     if (reading_ == Reading::fast && !leadingWords(pattern).empty()) {
-        return matchesFromStarts(pattern, starts_->of(pattern));
+        return matchesFromStarts(pattern);
+    }
+    if (reading_ == Reading::fast && !mayMatchFromTheStart(pattern)) {
+        return {};
     }
     return plainMatches(pattern);
+}
+
+// The patterns anchored to the start of the text begin with \s* and then a digit or one of
+// their first characters (which fold to themselves: ASCII and Arabic). A search from within
+// the text finds none of them.
+bool PatternSearch::mayMatchFromTheStart(PatternId pattern) const {
+    const std::u16string_view units = text();
+    auto first = static_cast<int32_t>(std::find_if_not(units.begin(), units.end(), isRegexSpace) -
+                                      units.begin());
+    if (from_ > 0 || first == static_cast<int32_t>(units.size())) {
+        return false;
+    }
+    UChar32 c;
+    U16_NEXT(units.data(), first, static_cast<int32_t>(units.size()), c);
+    const std::u16string_view others = anchoredFirstCharacters(pattern);
+    return isDecimalDigit(c) ||
+           (c <= 0xFFFF && std::any_of(others.begin(), others.end(),
+                                       [c](char16_t other) { return foldsTo(c, other); }));
 }
 
 std::vector<PatternMatch> PatternSearch::plainMatches(PatternId pattern) const {
@@ -91,18 +115,17 @@ std::vector<PatternMatch> PatternSearch::plainMatches(PatternId pattern) const {
 
 // A match found by searching from the start of the text begins at one of the starts, and is
 // the match that the pattern gives there: read by hand for the citation patterns, else by ICU.
-std::vector<PatternMatch> PatternSearch::matchesFromStarts(PatternId pattern,
-                                                           const std::vector<int32_t>& starts) const {
+std::vector<PatternMatch> PatternSearch::matchesFromStarts(PatternId pattern) const {
     const std::u16string_view units = text();
     const bool byHand = hasCitationMatcher(pattern);
     std::vector<PatternMatch> found;
     int32_t searchFrom = from_;
-    for (const int32_t start : starts) {
-        if (start < searchFrom) {
+    for (const PatternStarts::Start& start : starts_->all()) {
+        if (!start.begins(pattern) || start.position < searchFrom) {
             continue;
         }
-        if (auto match = byHand ? citationMatchAt(pattern, units, start)
-                                : icuMatchAt(pattern, text_, start)) {
+        if (auto match = byHand ? citationMatchAt(pattern, units, start.position)
+                                : icuMatchAt(pattern, text_, start.position)) {
             found.push_back(*match);
             searchFrom = match->whole.end;
         }
@@ -115,7 +138,10 @@ bool PatternSearch::matchesAnywhere(PatternId pattern) const {
         return false;
     }
     if (reading_ == Reading::fast && !leadingWords(pattern).empty()) {
-        return !matchesFromStarts(pattern, starts_->of(pattern)).empty();
+        return !matchesFromStarts(pattern).empty();
+    }
+    if (reading_ == Reading::fast && !mayMatchFromTheStart(pattern)) {
+        return false;
     }
     UErrorCode status = U_ZERO_ERROR;
     const bool found = matcherFor(pattern, text_, from_).find(status);

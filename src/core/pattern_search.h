@@ -53,8 +53,8 @@ class PatternSearch {
     std::optional<PatternStarts> starts_;
 
     std::vector<PatternMatch> plainMatches(PatternId pattern) const;
-    std::vector<PatternMatch> matchesFromStarts(PatternId pattern,
-                                                const std::vector<int32_t>& starts) const;
+    bool mayMatchFromTheStart(PatternId pattern) const;
+    std::vector<PatternMatch> matchesFromStarts(PatternId pattern) const;
 };
 
 } // namespace veltaro::lookup_detail

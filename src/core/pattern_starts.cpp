@@ -41,6 +41,9 @@ class WordTable {
             const auto& words = ascii_[lowerCase(unit)];
             return words.empty() ? nullptr : &words;
         }
+        if (unit < firstOtherUnit_) {
+            return nullptr;
+        }
         const auto group = std::find_if(other_.begin(), other_.end(), [unit](const auto& words) {
             return words.front().text.front() == unit;
         });
@@ -50,12 +53,14 @@ class WordTable {
   private:
     std::array<std::vector<Word>, 0x80> ascii_;
     std::vector<std::vector<Word>> other_;
+    char16_t firstOtherUnit_ = 0xFFFF;
 
     Word& entry(std::u16string_view text) {
         std::vector<Word>* words = nullptr;
         if (text.front() < 0x80) {
             words = &ascii_[text.front()];
         } else {
+            firstOtherUnit_ = std::min(firstOtherUnit_, text.front());
             const auto group = std::find_if(other_.begin(), other_.end(), [text](const auto& g) {
                 return g.front().text.front() == text.front();
             });
@@ -109,71 +114,88 @@ bool followsLetterOrDigit(std::u16string_view text, std::size_t position) {
     return u_isalpha(c) || u_isdigit(c);
 }
 
-// The first position in the sorted list at or after `from`, advancing the cursor.
-int32_t firstAtOrAfter(const std::vector<int32_t>& positions, std::size_t& cursor, int32_t from) {
-    while (cursor < positions.size() && positions[cursor] < from) {
-        ++cursor;
+bool isDecimalDigitAt(std::u16string_view text, std::size_t& i) {
+    if (text[i] < 0x80) {
+        return isAsciiDigit(text[i++]);
     }
-    return cursor < positions.size() ? positions[cursor] : INT32_MAX;
+    return u_isdigit(codePointAt(text, i));
 }
 
-// The positions of the decimal digits.
-std::vector<int32_t> digitsOf(std::u16string_view text) {
-    std::vector<int32_t> digits;
+bool holdsDecimalDigit(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        const auto position = static_cast<int32_t>(i);
-        if (text[i] < 0x80) {
-            if (isAsciiDigit(text[i])) {
-                digits.push_back(position);
-            }
-            ++i;
-        } else if (u_isdigit(codePointAt(text, i))) {
-            digits.push_back(position);
+        if (isDecimalDigitAt(text, i)) {
+            return true;
         }
     }
-    return digits;
+    return false;
 }
 
 } // namespace
 
 PatternStarts::PatternStarts(std::u16string_view text) {
-    const std::vector<int32_t> digits = digitsOf(text);
-    hasDecimalDigit_ = !digits.empty();
+    hasDecimalDigit_ = holdsDecimalDigit(text);
     if (!hasDecimalDigit_) {
         return;
     }
+    // Every word and digit in text order: the patterns a word may begin and those it names;
+    // a digit begins and names none.
+    struct Landmark {
+        int32_t position;
+        PatternSet leads;
+        PatternSet names;
+        bool digit;
+    };
+    std::vector<Landmark> landmarks;
+    landmarks.reserve(std::min<std::size_t>(text.size(), 64));
     const WordTable& table = wordTable();
-    std::array<std::vector<int32_t>, patternCount> names;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto* words = table.beginningWith(text[i]);
-        if (!words) {
-            continue;
-        }
+    for (std::size_t i = 0; i < text.size();) {
         const auto position = static_cast<int32_t>(i);
-        const bool mayStart = !followsLetterOrDigit(text, i);
-        for (const Word& word : *words) {
-            if (!startsWithWord(text.substr(i), word.text)) {
-                continue;
-            }
-            for (std::size_t pattern = 0; pattern < patternCount; ++pattern) {
-                if ((word.names >> pattern & 1u) != 0) {
-                    names[pattern].push_back(position);
-                }
-                auto& starts = starts_[pattern];
-                if (mayStart && (word.leads >> pattern & 1u) != 0 &&
-                    (starts.empty() || starts.back() != position)) {
-                    starts.push_back(position);
+        if (const auto* words = table.beginningWith(text[i])) {
+            Landmark word{position, 0, 0, false};
+            for (const Word& candidate : *words) {
+                if (startsWithWord(text.substr(i), candidate.text)) {
+                    word.leads |= candidate.leads;
+                    word.names |= candidate.names;
                 }
             }
+            if (word.leads != 0 && followsLetterOrDigit(text, i)) {
+                word.leads = 0;
+            }
+            if (word.leads != 0 || word.names != 0) {
+                landmarks.push_back(word);
+            }
+        }
+        if (isDecimalDigitAt(text, i)) {
+            landmarks.push_back({position, 0, 0, true});
         }
     }
-    for (std::size_t pattern = 0; pattern < patternCount; ++pattern) {
-        std::size_t nameCursor = 0;
-        std::size_t digitCursor = 0;
-        std::erase_if(starts_[pattern], [&](int32_t start) {
-            const int32_t digit = firstAtOrAfter(digits, digitCursor, start);
-            return digit == INT32_MAX || firstAtOrAfter(names[pattern], nameCursor, start) > digit;
-        });
+    // From the end: a start is kept for the patterns whose next name comes before the next
+    // digit.
+    std::array<int32_t, patternCount> nextName;
+    nextName.fill(INT32_MAX);
+    int32_t nextDigit = INT32_MAX;
+    for (auto landmark = landmarks.rbegin(); landmark != landmarks.rend(); ++landmark) {
+        if (landmark->digit) {
+            nextDigit = landmark->position;
+            continue;
+        }
+        PatternSet kept = 0;
+        for (std::size_t pattern = 0; pattern < patternCount; ++pattern) {
+            const auto bit = static_cast<PatternSet>(1u << pattern);
+            if ((landmark->names & bit) != 0) {
+                nextName[pattern] = landmark->position;
+            }
+            if ((landmark->leads & bit) != 0 && nextName[pattern] < nextDigit) {
+                kept |= bit;
+            }
+        }
+        landmark->leads = kept;
+    }
+    starts_.reserve(landmarks.size());
+    for (const Landmark& landmark : landmarks) {
+        if (landmark.leads != 0) {
+            starts_.push_back({landmark.position, landmark.leads});
+        }
     }
 }
 

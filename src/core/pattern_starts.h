@@ -2,7 +2,6 @@
 
 #include "core/patterns.h"
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -17,15 +16,23 @@ class PatternStarts {
   public:
     explicit PatternStarts(std::u16string_view text);
 
-    // In text order; empty for a pattern without leading words.
-    const std::vector<int32_t>& of(PatternId pattern) const {
-        return starts_[static_cast<std::size_t>(pattern)];
-    }
+    struct Start {
+        int32_t position;
+        // Bit i: PatternId i can begin here.
+        std::uint16_t patterns;
+
+        bool begins(PatternId pattern) const {
+            return (patterns >> static_cast<unsigned>(pattern) & 1u) != 0;
+        }
+    };
+
+    // In text order.
+    const std::vector<Start>& all() const { return starts_; }
 
     bool hasDecimalDigit() const { return hasDecimalDigit_; }
 
   private:
-    std::array<std::vector<int32_t>, patternCount> starts_;
+    std::vector<Start> starts_;
     bool hasDecimalDigit_ = false;
 };
 

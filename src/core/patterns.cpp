@@ -141,6 +141,11 @@ std::span<const std::u16string_view> leadingWords(PatternId id) {
     return patternWords[static_cast<std::size_t>(id)].leading;
 }
 
+std::u16string_view anchoredFirstCharacters(PatternId id) {
+    // "hadith", "no", "#" and their Arabic forms.
+    return id == PatternId::hadithWithoutCollection ? u"hn#\u062D\u0631" : u"";
+}
+
 std::span<const std::u16string_view> nameWords(PatternId id) {
     return patternWords[static_cast<std::size_t>(id)].names;
 }

@@ -53,8 +53,8 @@ const icu::Normalizer2& nfkc() {
 
 icu::UnicodeString plainReferenceText(std::u16string_view text) {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString normalized =
-        nfkc().normalize(icu::UnicodeString(text.data(), static_cast<int32_t>(text.size())), status);
+    const icu::UnicodeString normalized = nfkc().normalize(
+        icu::UnicodeString(text.data(), static_cast<int32_t>(text.size())), status);
     abortOnFailure(status);
     icu::UnicodeString mapped;
     for (int32_t i = 0; i < normalized.length(); i = normalized.moveIndex32(i, 1)) {

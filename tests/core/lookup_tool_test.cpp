@@ -109,6 +109,13 @@ TEST(TextReader, ReportsTheLineAndByteOffsetOfInvalidUtf8) {
     EXPECT_EQ(whole[0].invalid->byteOffset, 70000u);
 }
 
+std::string formatResult(const Search& search, ResultFormat format) {
+    std::string out = "before ";
+    appendResult(out, search, format);
+    EXPECT_TRUE(out.starts_with("before "));
+    return out.substr(7);
+}
+
 TEST(ResultFormat, PlainAndJson) {
     const auto found =
         Search::references({{Collection::quran, "2:255-257"}, {Collection::muslim, "1907a"}});
