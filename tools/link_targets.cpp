@@ -48,16 +48,15 @@ void CitationList::citation(const FoundCitation& citation) {
     std::string line = "{\"start\":" + std::to_string(citation.at.offset()) +
                        ",\"end\":" + std::to_string(citation.at.offset() + citation.text.size()) +
                        ",\"line\":" + std::to_string(citation.at.line()) +
-                       ",\"column\":" + std::to_string(citation.at.column()) + ",";
-    appendJsonField(line, "text", citation.text);
-    line += ',';
+                       ",\"column\":" + std::to_string(citation.at.column()) + ",\"text\":";
+    appendJsonString(line, citation.text);
     if (const auto* reference = std::get_if<Reference>(&citation.outcome)) {
-        appendJsonString(line, "reference");
-        line += ':';
+        line += ",\"reference\":";
         appendJsonReference(line, *reference);
     } else {
         const auto& message = std::get<std::string>(citation.outcome);
-        appendJsonField(line, "invalid", message);
+        line += ",\"invalid\":";
+        appendJsonString(line, message);
         report_.failedCheck(citation.at, message, false);
     }
     output_.write(line + "}\n");

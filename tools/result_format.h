@@ -14,12 +14,11 @@ enum class ResultFormat {
     json,
 };
 
-// The output of one search, ending with a line feed.
-std::string formatResult(const Search& search, ResultFormat format);
+// Appends the output of one search, ending with a line feed.
+void appendResult(std::string& out, const Search& search, ResultFormat format);
 
-// JSON pieces, UTF-8: a string, "name":"value", and a reference's object.
+// Appends JSON, UTF-8: a string, and a reference's object.
 void appendJsonString(std::string& out, std::string_view text);
-void appendJsonField(std::string& out, std::string_view name, std::string_view value);
 void appendJsonReference(std::string& out, const Reference& reference);
 
 } // namespace veltaro
