@@ -11,7 +11,10 @@ namespace veltaro {
 void CitationLinker::prose(std::string_view bytes) {
     text_.append(bytes);
     if (text_.size() - handedOn_ >= windowLength + settlingLength) {
-        link(false);
+        while (text_.size() - handedOn_ >= windowLength + settlingLength) {
+            linkWindow(false);
+        }
+        keepOnlyContext();
     }
 }
 
@@ -22,7 +25,8 @@ void CitationLinker::verbatim(std::string_view bytes) {
 }
 
 void CitationLinker::endText() {
-    link(true);
+    while (linkWindow(true)) {
+    }
     text_.clear();
     handedOn_ = 0;
 }
@@ -37,9 +41,11 @@ void CitationLinker::finish() {
     }
 }
 
-void CitationLinker::link(bool textEnds) {
-    const std::size_t settled = textEnds ? text_.size() : text_.size() - settlingLength;
-    const std::string_view text{text_};
+bool CitationLinker::linkWindow(bool textEnds) {
+    const std::size_t windowEnd = std::min(text_.size(), handedOn_ + windowLength + settlingLength);
+    const bool toTheEnd = textEnds && windowEnd == text_.size();
+    const std::size_t settled = toTheEnd ? windowEnd : windowEnd - settlingLength;
+    const std::string_view text = std::string_view{text_}.substr(0, windowEnd);
     for (const auto& citation : LookupInput::citations(text, handedOn_)) {
         if (citation.begin >= settled) {
             break;
@@ -63,6 +69,10 @@ void CitationLinker::link(bool textEnds) {
         handOn(rest);
         handedOn_ = settled;
     }
+    return !toTheEnd;
+}
+
+void CitationLinker::keepOnlyContext() {
     if (handedOn_ > contextLength) {
         text_.erase(0, handedOn_ - contextLength);
         handedOn_ = contextLength;

@@ -66,9 +66,10 @@ class CitationLinker : public DocumentParts {
 
     static constexpr std::size_t windowLength = 64 * 1024;
 
-    // Searches the text after what was handed on, and hands on what is settled: all of it
-    // when the text ends.
-    void link(bool textEnds);
+    // Searches the next window of the text after what was handed on, and hands on what is
+    // settled: all of it when the window reaches the end of an ended text. False once it did.
+    bool linkWindow(bool textEnds);
+    void keepOnlyContext();
     void handOn(std::string_view bytes);
     void handOnCitation(std::string_view text, const std::variant<Reference, std::string>& outcome);
     bool isInsideAddress(std::size_t begin) const;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 
@@ -127,6 +128,11 @@ int link(const LookupOptions& options, OutputStream& output) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Every text and every window of a document needs the same few large buffers again; they
+    // stay in the heap instead of being mapped and unmapped each time (glibc maps a block of
+    // the size it last unmapped afresh).
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     const auto parsed = parseLookupOptions(argc, argv);
     if (const auto* problem = std::get_if<std::string>(&parsed)) {
         std::fprintf(stderr, "veltaro-lookup: %s\nTry 'veltaro-lookup --help'.\n",
