@@ -4,13 +4,11 @@
 #include "platform/wayland/wayland_primary_selection.h"
 #include "support/child_process.h"
 #include "support/fake_input.h"
+#include "support/native_clipboard.h"
 #include "support/pasteboard_printers.h"
 #include "support/paths.h"
 #include "support/qt_application.h"
-#include "support/wayland_paths.h"
 
-#include <array>
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -24,40 +22,6 @@ Bytes bytesOf(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
-// The helper's @bytes pattern.
-Bytes pattern(std::size_t size) {
-    Bytes data(size);
-    for (std::size_t i = 0; i < size; ++i) {
-        data[i] = static_cast<std::uint8_t>(i * 31 + i / 251);
-    }
-    return data;
-}
-
-// Another application's clipboard, served by tests/wayland/helpers/data_control_owner.
-std::unique_ptr<test::ChildProcess> owner(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), test::waylandHelperPath("data_control_owner"));
-    test::ChildProcess::Options options;
-    options.captureOutput = true;
-    auto process = std::make_unique<test::ChildProcess>(arguments, options);
-    if (process->readLine(10s) != "ready") {
-        throw std::runtime_error("data_control_owner did not take the selection");
-    }
-    return process;
-}
-
-// What a native application pasting the type gets, through wl-paste; none when it fails.
-std::optional<Bytes> pasted(const std::string& type, const char* which = "--no-newline") {
-    const std::string command =
-        "timeout 5 wl-paste " + std::string(which) + " --type '" + type + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    Bytes data;
-    std::array<char, 65536> buffer;
-    for (std::size_t count; (count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        data.insert(data.end(), buffer.begin(), buffer.begin() + count);
-    }
-    return pclose(pipe) == 0 ? std::optional{data} : std::nullopt;
-}
-
 class WaylandClipboardTest : public testing::Test {
   protected:
     std::shared_ptr<DataControlDevice> device = DataControlDevice::connect();
@@ -68,7 +32,7 @@ TEST_F(WaylandClipboardTest, ChangeCountMovesWithEveryWriterAndOnlyThen) {
     WaylandPasteboard pasteboard(device);
     const auto start = pasteboard.changeCount();
     EXPECT_EQ(pasteboard.changeCount(), start);
-    const auto other = owner({"text/plain", "another application"});
+    const auto other = test::clipboardOwner({"text/plain", "another application"});
     const auto afterOther = pasteboard.changeCount();
     EXPECT_GT(afterOther, start);
     ASSERT_TRUE(onBackgroundThread([&] { return pasteboard.setPlainText("x"); }));
@@ -77,7 +41,7 @@ TEST_F(WaylandClipboardTest, ChangeCountMovesWithEveryWriterAndOnlyThen) {
 
 TEST_F(WaylandClipboardTest, WritesFromABackgroundThreadReachNativeReaders) {
     WaylandPasteboard pasteboard(device);
-    const Bytes large = pattern(3 * 1024 * 1024 + 17);
+    const Bytes large = test::patternBytes(3 * 1024 * 1024 + 17);
     const std::vector<PasteboardItem> written = {
         {{{"text/html", bytesOf("<b>b</b>")}, {"application/x-empty", Bytes{}}}},
         {{{"image/png", large}, {"text/html", bytesOf("second item's html")}}}};
@@ -90,22 +54,23 @@ TEST_F(WaylandClipboardTest, WritesFromABackgroundThreadReachNativeReaders) {
     EXPECT_EQ(onBackgroundThread([&] { return pasteboard.items(); }), expected);
     for (const auto& entry : expected.front().entries) {
         SCOPED_TRACE(entry.type);
-        EXPECT_EQ(pasted(entry.type), entry.data);
+        EXPECT_EQ(test::pasted(entry.type), entry.data);
     }
 }
 
 TEST_F(WaylandClipboardTest, SavesEveryTypeOfAnotherOwnerAndNothingWhenOneGoesUnanswered) {
     WaylandPasteboard pasteboard(device);
     {
-        const auto other = owner({"text/plain", "Quran 2:255", "text/html", "<i>Quran</i>",
-                                  "image/png", "@bytes:700000"});
-        const std::vector<PasteboardItem> expected = {{{{"text/plain", bytesOf("Quran 2:255")},
-                                                        {"text/html", bytesOf("<i>Quran</i>")},
-                                                        {"image/png", pattern(700000)}}}};
+        const auto other = test::clipboardOwner({"text/plain", "Quran 2:255", "text/html",
+                                                 "<i>Quran</i>", "image/png", "@bytes:700000"});
+        const std::vector<PasteboardItem> expected = {
+            {{{"text/plain", bytesOf("Quran 2:255")},
+              {"text/html", bytesOf("<i>Quran</i>")},
+              {"image/png", test::patternBytes(700000)}}}};
         EXPECT_EQ(onBackgroundThread([&] { return pasteboard.items(); }), expected);
     }
     // What could not be read whole could not be put back: the save fails, within its bound.
-    const auto hanging = owner({"text/plain", "Quran 2:255", "image/png", "@hang"});
+    const auto hanging = test::clipboardOwner({"text/plain", "Quran 2:255", "image/png", "@hang"});
     EXPECT_EQ(onBackgroundThread([&] { return pasteboard.items(); }), std::nullopt);
     EXPECT_EQ(pasteboard.plainText(), "Quran 2:255");
 }
@@ -157,13 +122,13 @@ TEST_F(WaylandClipboardTest, PlainTextPrefersUtf8AndConvertsLatin1) {
     // What Veltaro copies reaches every kind of reader.
     ASSERT_TRUE(pasteboard.setPlainText(quran));
     for (const char* type : {"text/plain;charset=utf-8", "text/plain", "UTF8_STRING"}) {
-        EXPECT_EQ(pasted(type), bytesOf(quran)) << type;
+        EXPECT_EQ(test::pasted(type), bytesOf(quran)) << type;
     }
 }
 
 TEST_F(WaylandClipboardTest, ClearingLeavesNoItemsWhoeverOwnedTheClipboard) {
     WaylandPasteboard pasteboard(device);
-    const auto other = owner({"text/plain", "another application"});
+    const auto other = test::clipboardOwner({"text/plain", "another application"});
     onBackgroundThread([&] {
         pasteboard.clearContents();
         return true;
@@ -176,12 +141,13 @@ TEST_F(WaylandClipboardTest, ThePrimarySelectionIsReadWithTheApplicationFrontmos
     std::optional<Pid> frontmost = 4242;
     WaylandPrimarySelection primary(device, [&] { return frontmost; });
     EXPECT_FALSE(primary.selectionInProgress());
-    const auto other = owner({"--primary", "text/plain;charset=utf-8", "Sunan an-Nasa'i 3104"});
+    const auto other =
+        test::clipboardOwner({"--primary", "text/plain;charset=utf-8", "Sunan an-Nasa'i 3104"});
     ASSERT_TRUE(test::waitUntil([&] { return primary.ownerProcessID() == 4242; }));
     EXPECT_EQ(onBackgroundThread([&] { return primary.text(); }), "Sunan an-Nasa'i 3104");
     // The clipboard is another selection: its changes name no owner of the primary one.
     frontmost = 7;
-    const auto clipboard = owner({"text/plain", "clipboard"});
+    const auto clipboard = test::clipboardOwner({"text/plain", "clipboard"});
     EXPECT_EQ(primary.ownerProcessID(), 4242);
 }
 

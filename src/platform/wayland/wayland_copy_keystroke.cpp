@@ -57,13 +57,10 @@ WaylandCopyKeystroke::WaylandCopyKeystroke(std::shared_ptr<DesktopPortal> portal
 
 bool WaylandCopyKeystroke::post() {
     std::lock_guard lock(mutex_);
-    // A session the user ended meanwhile is opened once more.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        auto handle = session();
-        if (!handle) {
-            return false;
-        }
-        if (pressKeys(handle.value())) {
+    // Once more after a failure: the user may have ended the session meanwhile, and a portal
+    // that the first request started may not be ready for it yet.
+    for (int attempt = 0; attempt < 2 && !refused_; ++attempt) {
+        if (const auto handle = session(); handle && pressKeys(handle.value())) {
             return true;
         }
         session_.reset();
