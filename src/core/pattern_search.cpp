@@ -17,15 +17,22 @@ void abortOnFailure(UErrorCode status) {
 
 // A matcher holds the state of one search and must not be shared between threads; each
 // thread keeps one per pattern and points it at the next text.
-icu::RegexMatcher& matcherFor(PatternId pattern, const icu::UnicodeString& text) {
+icu::RegexMatcher& matcherFor(PatternId pattern, const icu::UnicodeString& text, int32_t from) {
     thread_local std::array<std::unique_ptr<icu::RegexMatcher>, patternCount> matchers;
     auto& matcher = matchers[static_cast<std::size_t>(pattern)];
+    UErrorCode status = U_ZERO_ERROR;
     if (!matcher) {
-        UErrorCode status = U_ZERO_ERROR;
         matcher.reset(compiledPattern(pattern).matcher(status));
         abortOnFailure(status);
     }
     matcher->reset(text);
+    // Transparent bounds let the look-behinds see the text before the region.
+    matcher->useTransparentBounds(from > 0);
+    matcher->useAnchoringBounds(from == 0);
+    if (from > 0) {
+        matcher->region(from, text.length(), status);
+        abortOnFailure(status);
+    }
     return *matcher;
 }
 
@@ -56,14 +63,14 @@ bool hasDecimalDigit(const icu::UnicodeString& text) {
 
 } // namespace
 
-PatternSearch::PatternSearch(const icu::UnicodeString& text, Reading reading)
-    : text_(text), searched_(reading == Reading::plain || hasDecimalDigit(text)) {}
+PatternSearch::PatternSearch(const icu::UnicodeString& text, Reading reading, int32_t from)
+    : text_(text), from_(from), searched_(reading == Reading::plain || hasDecimalDigit(text)) {}
 
 std::vector<PatternMatch> PatternSearch::matches(PatternId pattern) const {
     if (!searched_) {
         return {};
     }
-    icu::RegexMatcher& matcher = matcherFor(pattern, text_);
+    icu::RegexMatcher& matcher = matcherFor(pattern, text_, from_);
     std::vector<PatternMatch> found;
     UErrorCode status = U_ZERO_ERROR;
     while (matcher.find(status)) {
@@ -78,7 +85,7 @@ bool PatternSearch::matchesAnywhere(PatternId pattern) const {
         return false;
     }
     UErrorCode status = U_ZERO_ERROR;
-    const bool found = matcherFor(pattern, text_).find(status);
+    const bool found = matcherFor(pattern, text_, from_).find(status);
     abortOnFailure(status);
     return found;
 }

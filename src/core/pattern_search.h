@@ -39,7 +39,9 @@ struct PatternMatch {
 // The matches of the patterns in one text. It reads the text it is given, which must outlive it.
 class PatternSearch {
   public:
-    PatternSearch(const icu::UnicodeString& text, Reading reading);
+    // Only matches that start at `from` or later are found; the look-arounds still see the
+    // text before it.
+    PatternSearch(const icu::UnicodeString& text, Reading reading, int32_t from = 0);
 
     // Every match of the pattern, left to right, each search resuming where the previous match
     // ended.
@@ -53,6 +55,7 @@ class PatternSearch {
 
   private:
     const icu::UnicodeString& text_;
+    int32_t from_;
     // Every pattern needs a decimal digit: without one the fast reading searches nothing.
     bool searched_;
 };

@@ -1,12 +1,34 @@
 #include "core/utf8.h"
 
 #include <unicode/unistr.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
 namespace veltaro {
 
-std::u16string toUtf16(std::string_view utf8) {
-    const auto text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), utf8.size()));
-    return {text.getBuffer(), static_cast<std::size_t>(text.length())};
+std::u16string toUtf16(std::string_view utf8, std::vector<std::size_t>* byteOffsets) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
+    const auto length = static_cast<int64_t>(utf8.size());
+    std::u16string utf16;
+    utf16.reserve(utf8.size());
+    for (int64_t i = 0; i < length;) {
+        const int64_t start = i;
+        UChar32 c;
+        U8_NEXT_OR_FFFD(bytes, i, length, c);
+        if (c <= 0xFFFF) {
+            utf16 += static_cast<char16_t>(c);
+        } else {
+            utf16 += U16_LEAD(c);
+            utf16 += U16_TRAIL(c);
+        }
+        if (byteOffsets) {
+            byteOffsets->insert(byteOffsets->end(), U16_LENGTH(c), static_cast<std::size_t>(start));
+        }
+    }
+    if (byteOffsets) {
+        byteOffsets->push_back(utf8.size());
+    }
+    return utf16;
 }
 
 std::string toUtf8(std::u16string_view utf16) {

@@ -70,7 +70,7 @@ void PopupPanel::setX11WindowState() {
 }
 
 bool PopupPanel::isVisible() {
-    return QWidget::isVisible();
+    return suspended_ || QWidget::isVisible();
 }
 
 bool PopupPanel::isKeyWindow() {
@@ -89,17 +89,46 @@ void PopupPanel::setFrame(Rect frame) {
 }
 
 void PopupPanel::orderFrontRegardless() {
+    if (suspended_) {
+        return;
+    }
     show();
     raise();
 }
 
 void PopupPanel::makeKeyWindow() {
+    if (suspended_) {
+        activateOnResume_ = true;
+        return;
+    }
     raise();
     activateWindow();
 }
 
 void PopupPanel::orderOut() {
+    suspended_ = false;
     hide();
+}
+
+bool PopupPanel::suspend() {
+    if (suspended_ || !QWidget::isVisible()) {
+        return false;
+    }
+    activateOnResume_ = isActiveWindow();
+    hide();
+    suspended_ = true;
+    return true;
+}
+
+void PopupPanel::resume() {
+    if (!suspended_) {
+        return;
+    }
+    suspended_ = false;
+    orderFrontRegardless();
+    if (activateOnResume_) {
+        makeKeyWindow();
+    }
 }
 
 } // namespace veltaro

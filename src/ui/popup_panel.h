@@ -22,8 +22,17 @@ class PopupPanel : public QWidget, public PopupWindow {
     void makeKeyWindow() override;
     void orderOut() override;
 
+    // Takes the shown panel off the screen for a screen grab (false when it was not shown).
+    // Meanwhile it counts as shown, and orders to show it or give it the focus wait for
+    // resume(), which puts it back unless it was ordered out.
+    bool suspend();
+    void resume();
+
   private:
     void setX11WindowState();
+
+    bool suspended_ = false;
+    bool activateOnResume_ = false;
 };
 
 } // namespace veltaro

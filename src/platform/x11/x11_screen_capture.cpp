@@ -225,8 +225,9 @@ Result<Image> X11ScreenCapture::capture(DisplayID display, Rect source, int widt
         return PlatformError{"A window of Veltaro covers the screen band"};
     }
     const HiddenOwnWindows hidden(hider_);
+    const std::vector<NativeWindow> leaving = withTopLevels(connection_, hidden.windows());
     const auto deadline = std::chrono::steady_clock::now() + kHideTimeout;
-    while (anyViewable(connection_, own)) {
+    while (anyViewable(connection_, leaving)) {
         if (std::chrono::steady_clock::now() >= deadline) {
             return PlatformError{"The windows of Veltaro did not leave the screen band in time"};
         }

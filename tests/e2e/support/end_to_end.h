@@ -80,6 +80,14 @@ class UserDesktop {
     // The selection is [start, end) of text.
     static TestWindow gtkEntry(const std::string& text, int start, int end, bool password = false);
     TestWindow qtTextField(const std::string& text, int start, int end);
+    // An xterm of 60 by xtermRows cells at (200, 200) running the shell script, with the
+    // arguments as $0, $1, ...
+    static constexpr int xtermRows = 10;
+    TestWindow xterm(const std::string& script, const std::vector<std::string>& arguments = {});
+    // A point near the start of a row of the xterm's text (0: the first).
+    static ScreenPoint xtermRow(const TestWindow& xterm, int row);
+    // Selects the row with a triple click; xterm then owns PRIMARY.
+    void selectXtermRow(const TestWindow& xterm, int row);
     // An xterm showing the text on its first line, with that line selected.
     TestWindow xtermSelection(const std::string& text);
     // A window showing the text large, with nothing selectable.
