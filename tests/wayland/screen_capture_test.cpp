@@ -88,7 +88,11 @@ class WaylandScreenCaptureTest : public testing::Test {
             QMetaObject::invokeMethod(
                 &app, [this, visible] { own.setVisible(visible); }, Qt::BlockingQueuedConnection);
         };
-        return {[onMain] { onMain(false); }, [onMain] { onMain(true); }};
+        return {[onMain] {
+                    onMain(false);
+                    return std::vector<NativeWindow>{};
+                },
+                [onMain] { onMain(true); }};
     }
 
     std::filesystem::path pictures() const {
