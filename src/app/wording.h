@@ -10,6 +10,7 @@ namespace veltaro {
 // and lives where it is used.
 enum class Text {
     screenRecordingDenied,
+    recognitionDataMissing,
     openSettingsTitle,
     openSettingsDetail,
     selectedTextPermissionDetail,

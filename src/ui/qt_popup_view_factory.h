@@ -10,13 +10,16 @@ namespace veltaro {
 // Builds the popup panel around the popup view.
 class QtPopupViewFactory : public PopupViewFactory {
   public:
-    QtPopupViewFactory(QColor tint, ResultServices services);
+    // shortcutBinding: what the setup page says of binding the shortcut, where the desktop
+    // binds it.
+    QtPopupViewFactory(QColor tint, ResultServices services, std::string shortcutBinding = {});
 
     std::unique_ptr<PopupWindow> createPopup(PopupModel& model, PopupCallbacks callbacks) override;
 
   private:
     QColor tint_;
     ResultServices services_;
+    std::string shortcutBinding_;
 };
 
 } // namespace veltaro

@@ -65,6 +65,13 @@ SetupPage::SetupPage(PageContext& context, QWidget* parent) : ScrollingPage(17, 
     shortcutLine_->setFont(styledFont(TextStyle::body));
     setForeground(*shortcutLine_, secondaryColor(*this));
     column().addWidget(shortcutLine_);
+    if (!context.shortcutBinding.empty()) {
+        auto* binding = new WrappingLabel(qtText(context.shortcutBinding), &content());
+        binding->setFont(styledFont(TextStyle::caption));
+        setForeground(*binding, secondaryColor(*this));
+        binding->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column().addWidget(binding);
+    }
 
     const auto& callbacks = context.callbacks;
     selectedText_ = new PermissionRow(

@@ -90,9 +90,10 @@ UserDesktop::~UserDesktop() {
     veltaro_.reset();
 }
 
-std::unique_ptr<ChildProcess> UserDesktop::startVeltaro() {
+std::unique_ptr<ChildProcess> UserDesktop::startVeltaro(const Environment& environment) {
     ChildProcess::Options options;
-    options.environment = {{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}};
+    options.environment = environment;
+    options.environment.emplace_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     if (geteuid() == 0) {
         // Chromium's sandbox refuses to run as root.
         options.environment.emplace_back("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -100,8 +101,8 @@ std::unique_ptr<ChildProcess> UserDesktop::startVeltaro() {
     return std::make_unique<ChildProcess>(std::vector<std::string>{veltaroPath()}, options);
 }
 
-void UserDesktop::launch() {
-    veltaro_ = startVeltaro();
+void UserDesktop::launch(const Environment& environment) {
+    veltaro_ = startVeltaro(environment);
     AccessibleTree tree(veltaro_->pid());
     const auto launched = [&] { return trayIcon() && tree.registered(); };
     if (!waitUntil([&] { return !veltaro_->running() || launched(); }, timeout) ||

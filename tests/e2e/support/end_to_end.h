@@ -35,13 +35,15 @@ class UserDesktop {
     UserDesktop& operator=(const UserDesktop&) = delete;
     ~UserDesktop();
 
-    // Starts veltaro and waits until it has finished launching: its tray icon is in the
-    // tray and it answers on the accessibility bus.
-    void launch();
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
+    // Starts veltaro (with the environment added) and waits until it has finished
+    // launching: its tray icon is in the tray and it answers on the accessibility bus.
+    void launch(const Environment& environment = {});
     // Stops the running veltaro (SIGTERM, as a session's end does) and waits for it.
     void quit();
     // A further `veltaro` start, returned to the test (it is expected to exit).
-    std::unique_ptr<ChildProcess> startVeltaro();
+    std::unique_ptr<ChildProcess> startVeltaro(const Environment& environment = {});
     pid_t veltaroPid() const { return veltaro_->pid(); }
 
     // Veltaro's icon in the tray host.
