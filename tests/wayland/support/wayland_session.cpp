@@ -80,8 +80,8 @@ WaylandSession::WaylandSession(const Options& options) : directory_(makeSessionD
         kwin_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{kwin.string(), "--virtual", "--xwayland", "--socket",
                                      waylandDisplay_, "--width", std::to_string(options.width),
-                                     "--height", std::to_string(options.height), "--no-lockscreen",
-                                     writeReadyScript(root)},
+                                     "--height", std::to_string(options.height),
+                                     "--no-lockscreen", writeReadyScript(root)},
             kwinOptions);
         display_ = waitForDisplay(root / "display", *kwin_);
         setenv("WAYLAND_DISPLAY", waylandDisplay_.c_str(), 1);
