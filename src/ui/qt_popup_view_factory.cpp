@@ -6,14 +6,16 @@
 namespace veltaro {
 
 QtPopupViewFactory::QtPopupViewFactory(QColor tint, ResultServices services,
+                                       PanelWindowSystem& windowSystem,
                                        std::string shortcutBinding)
-    : tint_(tint), services_(services), shortcutBinding_(std::move(shortcutBinding)) {}
+    : tint_(tint), services_(services), windowSystem_(windowSystem),
+      shortcutBinding_(std::move(shortcutBinding)) {}
 
 std::unique_ptr<PopupWindow> QtPopupViewFactory::createPopup(PopupModel& model,
                                                              PopupCallbacks callbacks) {
     auto* view = new PopupView(model, std::move(callbacks), tint_, services_);
     view->setShortcutBinding(shortcutBinding_);
-    return std::make_unique<PopupPanel>(view);
+    return std::make_unique<PopupPanel>(view, windowSystem_);
 }
 
 } // namespace veltaro

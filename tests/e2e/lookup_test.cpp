@@ -31,6 +31,10 @@ TEST_F(Lookup, ATypedReferenceShowsItsResultAndThePreviewLoadsItsPage) {
     moveTo(400, 300);
     launch();
     ASSERT_TRUE(waitForElement("Look up a reference"));
+    // The header's book and the field's magnifier only decorate: no image for screen readers.
+    for (const auto& element : shown()) {
+        EXPECT_NE(element.role, "image") << element.name;
+    }
     xdotool({"type", "--delay", "5", "Quran 2:255"});
     keys("Return");
     EXPECT_TRUE(showsResult("Quran 2:255"));

@@ -158,7 +158,7 @@ void PortalHotKeys::onActivated(GDBusConnection*, const gchar*, const gchar*, co
 
 std::optional<std::string> PortalHotKeys::openSession(const std::string& token,
                                                       const std::string& shortcut,
-                                                      const std::string& trigger) {
+                                                      const std::string& trigger, bool bind) {
     auto created = portal_->request(
         shortcutsInterface, "CreateSession",
         [&](GVariantBuilder& options) {
@@ -173,7 +173,10 @@ std::optional<std::string> PortalHotKeys::openSession(const std::string& token,
     auto session = stringEntry(created.value().results.get(), "session_handle");
     if (!session)
         return std::nullopt;
-    // Portals newer than Plasma 5.27's bind what BindShortcuts lists (GNOME asks the user).
+    if (!bind) {
+        return session;
+    }
+    // Other portals bind what BindShortcuts lists (GNOME asks the user).
     auto bound = portal_->request(
         shortcutsInterface, "BindShortcuts",
         [&](GVariantBuilder& options) {
@@ -207,7 +210,9 @@ std::optional<HotKeyRegistration> PortalHotKeys::registerHotKey(KeyCombination c
                 return std::nullopt;
         }
     }
-    const auto session = openSession(sessionToken(id), shortcut, *trigger);
+    // Plasma binds the shortcuts given to CreateSession, and answers BindShortcuts by opening
+    // its shortcut settings for the user: not at every start.
+    const auto session = openSession(sessionToken(id), shortcut, *trigger, !heldBefore);
     if (!session)
         return std::nullopt;
     Binding binding{*session, shortcut, {}, id};

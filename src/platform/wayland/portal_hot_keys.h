@@ -43,7 +43,7 @@ class PortalHotKeys final : public HotKeys {
     static void onActivated(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                             const gchar*, GVariant* parameters, gpointer self);
     std::optional<std::string> openSession(const std::string& token, const std::string& shortcut,
-                                           const std::string& trigger);
+                                           const std::string& trigger, bool bind);
     void closeSession(const std::string& session);
 
     std::shared_ptr<DesktopPortal> portal_;
