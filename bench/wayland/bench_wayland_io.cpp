@@ -36,7 +36,7 @@ struct InlineExecutor : Executor {
     void runInBackground(std::function<void()> work) override { work(); }
 };
 
-double millisecondsOf(const std::function<bool()>& work) {
+template <class Work> double millisecondsOf(Work work) {
     const auto start = Clock::now();
     if (!work()) {
         std::fputs("bench_wayland_io: a measured call failed\n", stderr);
@@ -64,7 +64,7 @@ void measureSession(int warmCalls, std::map<std::string, std::vector<double>>& f
     const auto owner =
         test::clipboardOwner({"text/plain;charset=utf-8", "Notes: Quran 1:1", "text/html",
                               "<p>Notes</p>", "image/png", "@bytes:300000"});
-    const auto onBackground = [](const std::function<bool()>& work) {
+    const auto onBackground = [](auto work) {
         return [work] { return test::onBackgroundThread(work); };
     };
 

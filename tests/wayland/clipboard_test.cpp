@@ -101,23 +101,14 @@ TEST_F(WaylandClipboardTest, AGtkClipboardIsSavedWithoutTheTypesGtkNeverWrites) 
     EXPECT_EQ(std::find(types.begin(), types.end(), "SAVE_TARGETS"), types.end());
 }
 
-TEST_F(WaylandClipboardTest, PlainTextPrefersUtf8AndConvertsLatin1) {
+TEST_F(WaylandClipboardTest, PlainTextComesFromTheTextTypesOfWaylandApplications) {
     WaylandPasteboard pasteboard(device);
-    struct Case {
-        std::vector<PasteboardEntry> entries;
-        std::optional<std::string> text;
-    };
     const std::string quran = "القرآن ٢:٢٥٥";
-    const std::vector<Case> cases = {
-        {{{"STRING", Bytes{'a'}}, {"text/plain;charset=utf-8", bytesOf(quran)}}, quran},
-        {{{"text/plain", bytesOf(quran)}}, quran},
-        {{{"STRING", Bytes{'c', 0xE9}}}, "c\xC3\xA9"},
-        {{{"text/html", bytesOf("<p>only html</p>")}}, std::nullopt},
-    };
-    for (const auto& [entries, text] : cases) {
-        SCOPED_TRACE(entries.front().type);
-        ASSERT_TRUE(pasteboard.writeItems({PasteboardItem{entries}}));
-        EXPECT_EQ(onBackgroundThread([&] { return pasteboard.plainText(); }), text);
+    // The choice among the types is X11's too (its tests); here: Wayland's own names.
+    for (const char* type : {"text/plain;charset=utf-8", "text/plain"}) {
+        SCOPED_TRACE(type);
+        const auto other = test::clipboardOwner({"text/html", "<p>html</p>", type, quran});
+        EXPECT_EQ(onBackgroundThread([&] { return pasteboard.plainText(); }), quran);
     }
     // What Veltaro copies reaches every kind of reader.
     ASSERT_TRUE(pasteboard.setPlainText(quran));

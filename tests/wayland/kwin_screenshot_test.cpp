@@ -1,8 +1,7 @@
 // Screen reads from KWin's own screenshots, which a desktop entry grants to a program: the
 // band comes without the pointer, which the Screenshot portal draws over the text pointed at.
 #include "platform/wayland/wayland_screen_capture.h"
-#include "support/child_process.h"
-#include "support/e2e_paths.h"
+#include "support/citation_window.h"
 #include "support/fake_input.h"
 #include "support/qt_application.h"
 
@@ -43,13 +42,7 @@ TEST(KWinScreenshots, TheBandComesWithoutThePointer) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     test::qtApplication();
     grantScreenshots();
-    test::ChildProcess::Options native;
-    native.environment = {{"GDK_BACKEND", "wayland"}};
-    native.captureOutput = true;
-    test::ChildProcess citation(
-        {"/usr/bin/python3", test::e2eSourcePath("helpers/citation_window.py"), "Quran 2:255"},
-        native);
-    ASSERT_TRUE(citation.readLine(20s).has_value());
+    const auto citation = test::nativeCitationWindow("Quran 2:255");
     // KWin centres the window: the pointer rests on its white background, below the text.
     const Point pointer{640, 480};
     test::FakeInput().moveTo(pointer.x, pointer.y);

@@ -3,8 +3,7 @@
 #include "platform/common/tesseract_recognizer.h"
 #include "platform/wayland/wayland_permissions.h"
 #include "platform/wayland/wayland_screen_capture.h"
-#include "support/child_process.h"
-#include "support/e2e_paths.h"
+#include "support/citation_window.h"
 #include "support/fake_input.h"
 #include "support/qt_application.h"
 
@@ -88,9 +87,9 @@ class WaylandScreenCaptureTest : public testing::Test {
             QMetaObject::invokeMethod(
                 &app, [this, visible] { own.setVisible(visible); }, Qt::BlockingQueuedConnection);
         };
-        return {[onMain] {
+        return {[onMain]() -> std::vector<NativeWindow> {
                     onMain(false);
-                    return std::vector<NativeWindow>{};
+                    return {};
                 },
                 [onMain] { onMain(true); }};
     }
@@ -109,13 +108,7 @@ class WaylandScreenCaptureTest : public testing::Test {
 TEST_F(WaylandScreenCaptureTest, ReadsANativeWindowWithoutItsOwnWindows) {
     // The citation in a native Wayland window, which KWin centres, the pointer on it as a
     // user points, and a red window of this process over a corner of the band around it.
-    test::ChildProcess::Options native;
-    native.environment = {{"GDK_BACKEND", "wayland"}};
-    native.captureOutput = true;
-    test::ChildProcess citation(
-        {"/usr/bin/python3", test::e2eSourcePath("helpers/citation_window.py"), "Quran 2:255"},
-        native);
-    ASSERT_TRUE(citation.readLine(20s).has_value());
+    const auto citation = test::nativeCitationWindow("Quran 2:255");
     const Point pointer{700, 418};
     test::FakeInput().moveTo(pointer.x, pointer.y);
     const Rect band{pointer.x - 390, pointer.y - 130, 780, 260};
@@ -127,7 +120,7 @@ TEST_F(WaylandScreenCaptureTest, ReadsANativeWindowWithoutItsOwnWindows) {
 
     WaylandPermissions permissions(portal);
     EXPECT_TRUE(permissions.screenCaptureAllowed());
-    const auto displays = test::onBackgroundThread([&] { return capture.shareableDisplays(); });
+    const auto displays = capture.shareableDisplays();
     ASSERT_TRUE(displays.ok()) << displays.error().message;
     ASSERT_EQ(displays.value().size(), 1u);
     const auto image = test::onBackgroundThread(
