@@ -100,8 +100,8 @@ class WaylandScreenCaptureTest : public testing::Test {
 
     QApplication& app = test::qtApplication();
     QWidget own;
-    std::shared_ptr<ScreenshotPortal> portal =
-        std::make_shared<ScreenshotPortal>(std::make_shared<DesktopPortal>());
+    std::shared_ptr<DesktopPortal> desktopPortal = std::make_shared<DesktopPortal>();
+    std::shared_ptr<ScreenshotPortal> portal = std::make_shared<ScreenshotPortal>(desktopPortal);
     WaylandScreenCapture capture{portal, qtDisplayPlacements, hider()};
 };
 
@@ -118,6 +118,9 @@ TEST_F(WaylandScreenCaptureTest, ReadsANativeWindowWithoutItsOwnWindows) {
     ASSERT_TRUE(test::waitUntil([&] { return own.isVisible(); }));
     test::waitUntil([] { return false; }, 300ms); // mapped and drawn
 
+    // Started as Veltaro's launch starts it, with time to start on a busy machine.
+    desktopPortal->version("org.freedesktop.portal.Screenshot",
+                           std::chrono::steady_clock::now() + 20s);
     WaylandPermissions permissions(portal);
     EXPECT_TRUE(permissions.screenCaptureAllowed());
     const auto displays = capture.shareableDisplays();
