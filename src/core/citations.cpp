@@ -36,7 +36,7 @@ std::vector<Citation> citations(std::string_view utf8Text, std::size_t searchFro
     std::vector<std::size_t> byteOffsets;
     const std::u16string utf16 = toUtf16(utf8Text, &byteOffsets);
     std::vector<SourceSpan> sources;
-    const icu::UnicodeString text = referenceText(utf16, &sources);
+    const icu::UnicodeString text = referenceText(utf16, sources);
 
     const auto fromUnit = static_cast<int32_t>(
         std::lower_bound(byteOffsets.begin(), byteOffsets.end(), searchFrom) - byteOffsets.begin());

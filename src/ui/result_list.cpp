@@ -82,7 +82,7 @@ ResultList::ResultList(std::vector<Reference> references, QColor tint, ResultSer
     browser_ = new QPushButton(this);
     styleProminent(*browser_, tint_, ControlSize::small);
     connect(browser_, &QPushButton::clicked, this, [this] {
-        selection_.openInBrowser(services_.workspace);
+        selection_.openInBrowser(services_.workspace, [this] { refresh(); });
         refresh();
     });
     toolbar->addWidget(browser_);

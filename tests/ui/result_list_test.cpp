@@ -157,6 +157,11 @@ TEST_F(ResultListTest, TheBrowserButtonSaysWhenThePageCouldNotBeOpened) {
     list.browserButton()->click();
     EXPECT_EQ(list.browserButton()->text(), "Browser");
     EXPECT_EQ(list.browserButton()->toolTip(), "");
+    // The handler that took the address fails afterwards (xdg-open with no browser).
+    workspace.lateFailures.back()();
+    EXPECT_EQ(list.browserButton()->text(), "Not Opened");
+    EXPECT_EQ(list.browserButton()->toolTip(),
+              "No browser could open the page. Copy the link instead.");
 }
 
 TEST_F(ResultListTest, MissingWebEngineLeavesCopyAndBrowserWorking) {
