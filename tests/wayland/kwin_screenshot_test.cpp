@@ -3,27 +3,17 @@
 #include "platform/wayland/wayland_screen_capture.h"
 #include "support/citation_window.h"
 #include "support/fake_input.h"
+#include "support/kwin_screenshot_grant.h"
 #include "support/qt_application.h"
 
 #include <QApplication>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace veltaro {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Grants this test program KWin's screenshots, as Veltaro's installed desktop entry does.
-void grantScreenshots() {
-    const auto applications = std::filesystem::path(getenv("XDG_DATA_HOME")) / "applications";
-    std::filesystem::create_directories(applications);
-    std::ofstream(applications / "org.veltaro.ScreenshotTest.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Screenshot test\nExec="
-        << std::filesystem::canonical("/proc/self/exe").string()
-        << "\nX-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2\n";
-}
 
 // Whether every pixel of the square is near white.
 bool blank(const Image& image, int left, int top, int size) {
@@ -41,7 +31,7 @@ bool blank(const Image& image, int left, int top, int size) {
 TEST(KWinScreenshots, TheBandComesWithoutThePointer) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     test::qtApplication();
-    grantScreenshots();
+    test::grantKWinScreenshots();
     const auto citation = test::nativeCitationWindow("Quran 2:255");
     // KWin centres the window: the pointer rests on its white background, below the text.
     const Point pointer{640, 480};
