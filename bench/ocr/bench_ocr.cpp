@@ -1,6 +1,7 @@
-// Recognition of a 780×260-point band at scale 1 and 2, the engine's start, and the grab of
-// the band from a private Xvfb, with and without a compositor. Run with --benchmark_repetitions=N
-// for the median and spread.
+// Recognition of a 780×260-point band at scale 1 and 2, beside bare Tesseract with the same
+// languages on the same image; the engine's start; and the grab of the band from a private
+// Xvfb, with and without a compositor. Run with --benchmark_repetitions=N for the median and
+// spread.
 
 #include "platform/common/tesseract_recognizer.h"
 #include "platform/x11/x11_screen_capture.h"
@@ -11,6 +12,9 @@
 
 #include <benchmark/benchmark.h>
 #include <iostream>
+#include <memory>
+#include <omp.h>
+#include <tesseract/baseapi.h>
 
 namespace veltaro {
 namespace {
@@ -41,6 +45,28 @@ void recognizeBand(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(lines);
 }
 BENCHMARK(recognizeBand)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Tesseract as its own command reads a page (automatic page segmentation, LSTM engine), on
+// one thread as the recogniser runs, with the lines' texts taken out.
+void bareTesseract(benchmark::State& state) {
+    const Image image = band(static_cast<int>(state.range(0)));
+    tesseract::TessBaseAPI api;
+    if (api.Init(TesseractRecognizer::defaultDataDirectory().c_str(), "eng+ara",
+                 tesseract::OEM_LSTM_ONLY) != 0) {
+        state.SkipWithError("Tesseract could not start");
+        return;
+    }
+    api.SetPageSegMode(tesseract::PSM_AUTO);
+    omp_set_max_active_levels(0);
+    for (auto _ : state) {
+        api.SetImage(image.rgba.data(), image.width, image.height, 4, image.width * 4);
+        api.SetSourceResolution(96 * static_cast<int>(state.range(0)));
+        const std::unique_ptr<char[]> text(api.GetUTF8Text());
+        benchmark::DoNotOptimize(text.get());
+        api.Clear();
+    }
+}
+BENCHMARK(bareTesseract)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void startEngine(benchmark::State& state) {
     const Image image = test::textImage({"Bukhari 1"}, {}, 120, 30);
