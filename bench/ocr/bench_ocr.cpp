@@ -3,6 +3,8 @@
 // Xvfb, with and without a compositor. Run with --benchmark_repetitions=N for the median and
 // spread.
 
+#include "app/capture_region.h"
+#include "captured_band.h"
 #include "platform/common/tesseract_recognizer.h"
 #include "platform/x11/x11_screen_capture.h"
 #include "support/compositor.h"
@@ -31,18 +33,25 @@ Image band(int scale) {
         {"DejaVu Sans", 13 * scale, false}, kBandWidth * scale, kBandHeight * scale);
 }
 
+// A screen lookup's reading of the band from the capture on, the pointer on its Arabic line
+// (the one read twice).
 void recognizeBand(benchmark::State& state) {
-    const Image image = band(static_cast<int>(state.range(0)));
+    const int scale = static_cast<int>(state.range(0));
+    const Image image = band(scale);
+    const CaptureRegion region{1, {0, 0, kBandWidth, kBandHeight}, {0.15, 1 - 65.0 / kBandHeight},
+                               static_cast<double>(scale)};
+    bench::CapturedBand capture(region.displayID, image);
     TesseractRecognizer recognizer;
-    if (!recognizer.recognize(image, {})) { // starts the engine outside the timing
+    const auto read = [&] { return region.readText(capture, recognizer, CancellationFlag{}); };
+    if (!std::holds_alternative<screen_text::Candidates>(read())) { // starts the engines
         state.SkipWithError("recognition failed");
         return;
     }
-    std::size_t lines = 0;
+    std::size_t candidates = 0;
     for (auto _ : state) {
-        lines = recognizer.recognize(image, {}).value().size();
+        candidates = std::get<screen_text::Candidates>(read()).texts.size();
     }
-    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["candidates"] = static_cast<double>(candidates);
 }
 BENCHMARK(recognizeBand)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
