@@ -38,7 +38,9 @@ Image band(int scale) {
 void recognizeBand(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const Image image = band(scale);
-    const CaptureRegion region{1, {0, 0, kBandWidth, kBandHeight}, {0.15, 1 - 65.0 / kBandHeight},
+    const CaptureRegion region{1,
+                               {0, 0, kBandWidth, kBandHeight},
+                               {0.15, 1 - 65.0 / kBandHeight},
                                static_cast<double>(scale)};
     bench::CapturedBand capture(region.displayID, image);
     TesseractRecognizer recognizer;

@@ -239,8 +239,8 @@ Result<tesseract::TessBaseAPI*> TesseractRecognizer::arabicScriptEngine() {
     return arabicScriptEngine_.get();
 }
 
-Result<std::vector<RecognizedLine>> TesseractRecognizer::recognize(const Image& image,
-                                                                   const RecognitionOptions& options) {
+Result<std::vector<RecognizedLine>>
+TesseractRecognizer::recognize(const Image& image, const RecognitionOptions& options) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
         return PlatformError{"The image to recognise is empty or its pixels do not match its size"};
@@ -271,11 +271,11 @@ Result<std::vector<RecognizedLine>> TesseractRecognizer::recognize(const Image& 
     });
     std::vector<RecognizedLine> result;
     for (const ReadLine& line : lines.value()) {
-        result.push_back({RecognizedText{line.text, line.confidence}, normalised(line.box, prepared)});
+        result.push_back(
+            {RecognizedText{line.text, line.confidence}, normalised(line.box, prepared)});
     }
-    const std::vector<std::size_t> closer = options.closerReading
-                                                ? options.closerReading(result)
-                                                : allIndices(result.size());
+    const std::vector<std::size_t> closer =
+        options.closerReading ? options.closerReading(result) : allIndices(result.size());
     for (const std::size_t index : closer) {
         if (index >= result.size()) {
             continue;
@@ -285,8 +285,9 @@ Result<std::vector<RecognizedLine>> TesseractRecognizer::recognize(const Image& 
             return again.error();
         }
         if (std::string text = logicalLineText(again.value().words); !text.empty()) {
-            result[index].best = RecognizedText{
-                std::move(text), std::max(again.value().confidence, result[index].best->confidence)};
+            result[index].best =
+                RecognizedText{std::move(text),
+                               std::max(again.value().confidence, result[index].best->confidence)};
         }
     }
     return result;

@@ -45,10 +45,10 @@ std::vector<bool> flatPixels(const Image& image, int radius) {
         for (int x = 0; x < width; ++x) {
             const std::size_t i = static_cast<std::size_t>(y) * width + x;
             const Colour colour = colourAt(image, i);
-            const bool step =
-                (x + 1 < width && largestChannelStep(colour, colourAt(image, i + 1)) > kTolerance) ||
-                (y + 1 < height &&
-                 largestChannelStep(colour, colourAt(image, i + width)) > kTolerance);
+            const bool step = (x + 1 < width &&
+                               largestChannelStep(colour, colourAt(image, i + 1)) > kTolerance) ||
+                              (y + 1 < height &&
+                               largestChannelStep(colour, colourAt(image, i + width)) > kTolerance);
             row += step;
             at(x + 1, y + 1) = at(x + 1, y) + row;
         }
