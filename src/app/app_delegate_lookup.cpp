@@ -1,8 +1,8 @@
 #include "app/app_delegate.h"
 #include "app/screen_references.h"
 #include "app/wording.h"
-#include "core/graphemes.h"
 #include "core/lookup_input.h"
+#include "core/lookup_prefix.h"
 #include "core/trim.h"
 
 namespace veltaro {
@@ -28,6 +28,8 @@ std::string screenFailureDetail(const PlatformError& error, bool captureAllowed)
 
 void AppDelegate::lookupSelection(Point at, bool allowScreen) {
     begin(at);
+    const bool atPointer = model_.canReadScreen();
+    allowScreen = allowScreen && atPointer;
     if (!model_.accessibilityAllowed()) {
         if (allowScreen && model_.captureAllowed()) {
             scanScreen();
@@ -37,7 +39,7 @@ void AppDelegate::lookupSelection(Point at, bool allowScreen) {
         return;
     }
     std::optional<Pid> frontmost = services_.workspace.frontmostProcessID();
-    std::optional<Point> point = accessibilityPoint(at);
+    std::optional<Point> point = atPointer ? accessibilityPoint(at) : std::nullopt;
     CancellationFlag cancellation;
     work_ = cancellation;
     // The read blocks, so it runs in the background; only its result comes back here, and
@@ -85,7 +87,7 @@ void AppDelegate::selectionRead(const Selection& selection, bool allowScreen) {
 
 void AppDelegate::lookUp(const std::string& text, LookupSource source) {
     cancelWork();
-    std::string trimmedText(trimmed(cutToGraphemes(text, lookupCharacterLimit)));
+    std::string trimmedText(trimmed(lookupText(text)));
     if (trimmedText.empty()) {
         render(popup::Ready{}, true);
         return;

@@ -45,6 +45,9 @@ constexpr std::array table{
     Entry{Text::optionShiftTitle, {"Alt + Shift + Q", "Option (\u2325) + Shift + Q"}},
     Entry{Text::controlShiftGlyphs, {"Ctrl+Shift+Q", "\u2303\u21e7Q"}},
     Entry{Text::controlShiftTitle, {"Ctrl + Shift + Q", "Control (\u2303) + Shift + Q"}},
+    Entry{Text::chooseAnotherShortcut,
+          {"Choose a different shortcut from the tray menu.",
+           "Choose a different shortcut from the menu bar."}},
 };
 
 constexpr bool inTextOrder() {

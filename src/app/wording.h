@@ -19,6 +19,7 @@ enum class Text {
     optionShiftTitle,
     controlShiftGlyphs,
     controlShiftTitle,
+    chooseAnotherShortcut,
 };
 
 struct Wording {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/geometry.h"
+#include "platform/native_window.h"
 #include "platform/result.h"
 #include "platform/screens.h"
 
@@ -16,9 +17,6 @@ struct Image {
     int height = 0;
     std::vector<std::uint8_t> rgba;
 };
-
-// A window of the window system (on X11 its window id).
-using NativeWindow = std::uint64_t;
 
 // Takes the popup's windows off the screen for a grab and puts back those the application
 // has not closed meanwhile. Both run on the capture thread and return once the request is

@@ -1,18 +1,19 @@
 #pragma once
 
+#include "platform/panel_window_system.h"
 #include "platform/popup_window.h"
 
 #include <QWidget>
 
 namespace veltaro {
 
-// The floating popup window: frameless and translucent, above other windows on every
-// desktop, out of the task bar and pager. It shows without taking the focus and takes it
-// only when asked to. Frames are in the global space with the origin at the lower left.
+// The floating popup window: frameless, above other windows on every desktop, out of the
+// task bar, pager and window switcher. It shows without taking the focus and takes it only
+// when asked to. Frames are in the global space with the origin at the lower left.
 class PopupPanel : public QWidget, public PopupWindow {
   public:
     // Takes the view as the panel's whole content.
-    explicit PopupPanel(QWidget* view);
+    PopupPanel(QWidget* view, PanelWindowSystem& windowSystem);
 
     bool isVisible() override;
     bool isKeyWindow() override;
@@ -28,9 +29,14 @@ class PopupPanel : public QWidget, public PopupWindow {
     bool suspend();
     void resume();
 
-  private:
-    void setX11WindowState();
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
+  private:
+    void fitShape();
+
+    PanelWindowSystem& windowSystem_;
     bool suspended_ = false;
     bool activateOnResume_ = false;
 };

@@ -261,6 +261,28 @@ TEST_F(ControllerTest, WithoutScreensTheSelectionIsReadWithoutAPoint) {
     EXPECT_EQ(textCapture.selectionRequests[0].at, std::nullopt);
 }
 
+TEST_F(ControllerTest, WithoutThePointerNothingIsReadAroundThePopupsPlace) {
+    screens.known = false;
+    screens.pointer = {500, 400};
+    app->hotkeyPressed();
+    EXPECT_EQ(app->anchor(), (Point{500, 400}));
+    executor.runAll();
+    ASSERT_EQ(textCapture.selectionRequests.size(), 1u);
+    EXPECT_EQ(textCapture.selectionRequests[0].at, std::nullopt);
+    EXPECT_EQ(state(), State(noSelection()));
+    EXPECT_TRUE(textCapture.regionRequests.empty());
+    EXPECT_FALSE(app->model().canReadScreen());
+    callbacks().readScreen();
+    EXPECT_TRUE(textCapture.regionRequests.empty());
+
+    permissions.accessibility = false;
+    app->hotkeyPressed();
+    app->hotkeyPressed();
+    executor.runAll();
+    EXPECT_EQ(state(), State(popup::SelectedTextPermission{}));
+    EXPECT_TRUE(textCapture.regionRequests.empty());
+}
+
 TEST_F(ControllerTest, ASecondLookupWinsOverASlowerFirst) {
     textCapture.selection = Selection{Selection::Text{"Quran 2:255"}};
     app->lookupSelection({10, 10}, true);

@@ -85,10 +85,24 @@ TEST_F(TrayMenu, ACombinationHeldByAnotherClientIsRefusedAndTheOldOneWorks) {
     chooseShortcut("Ctrl+Shift+Q");
     EXPECT_TRUE(waitForElement("Shortcut unavailable"));
     EXPECT_TRUE(findElement(shown(), "Another app may be using Ctrl+Shift+Q. Choose a different "
-                                     "shortcut from the menu bar."));
+                                     "shortcut from the tray menu."));
     EXPECT_NE(preference("globalShortcut"), "controlShift");
     keys("Escape");
     EXPECT_TRUE(shortcutLooksUp("alt+shift+q"));
+}
+
+TEST_F(TrayMenu, AboutNamesTheSiteThatNoBrowserCouldOpen) {
+    quit();
+    launch(withXdgOpen("sleep 0.3\nexit 3\n")); // xdg-open with no handler
+    FocusEvents focus(veltaroPid());
+    ASSERT_TRUE(openMenu());
+    ASSERT_TRUE(focusItem(focus, "About and Privacy\u2026", "Down"));
+    keys("Return");
+    const auto link = waitForElement("Quran \u00b7 Quran.com");
+    ASSERT_TRUE(link);
+    clickAt(link->box.x + 8, link->box.centerY()); // on the link's text, at its start
+    EXPECT_TRUE(
+        waitForElement("No browser could open " + sites_.base() + ". Copy the address instead."));
 }
 
 TEST_F(TrayMenu, QuitEndsVeltaroAndLeavesNoLockOrSocketBehind) {

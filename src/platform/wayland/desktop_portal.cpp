@@ -49,6 +49,15 @@ Result<std::shared_ptr<const DesktopPortal::Link>> DesktopPortal::link(Deadline 
     return link_;
 }
 
+Result<ObjectPtr<GDBusConnection>> DesktopPortal::connection(Deadline deadline) {
+    const auto current = link(deadline);
+    if (!current) {
+        return current.error();
+    }
+    return ObjectPtr<GDBusConnection>(
+        G_DBUS_CONNECTION(g_object_ref(current.value()->connection.get())));
+}
+
 std::string DesktopPortal::newToken() {
     static std::atomic<unsigned> counter = 0;
     return "veltaro" + std::to_string(++counter);

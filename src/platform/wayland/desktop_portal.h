@@ -35,6 +35,10 @@ class DesktopPortal {
     // The interface's "version" property; none (0) when the portal lacks the interface.
     std::uint32_t version(const char* interface, Deadline deadline);
 
+    // The connection that requests go on, made now if there is none: the one on which the
+    // signals of the sessions opened through it come.
+    Result<ObjectPtr<GDBusConnection>> connection(Deadline deadline);
+
     // A fresh token for a request or a session handle.
     std::string newToken();
 

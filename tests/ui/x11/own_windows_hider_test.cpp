@@ -1,6 +1,7 @@
 // The windows taken off the screen for a grab: the popup's panels only, and back afterwards
 // unless the popup was closed meanwhile.
 
+#include "platform/x11/x11_panel_window_system.h"
 #include "support/qt_application.h"
 #include "ui/own_windows_hider.h"
 #include "ui/popup_panel.h"
@@ -47,7 +48,8 @@ class OwnWindowsHiderTest : public testing::Test {
     }
 
     QApplication& app = test::qtApplication();
-    PopupPanel panel{new QWidget};
+    X11PanelWindowSystem windowSystem;
+    PopupPanel panel{new QWidget, windowSystem};
     QWidget other;
     OwnWindowsHider hider = mainThreadWindowsHider();
 };
