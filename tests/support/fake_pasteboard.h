@@ -25,7 +25,9 @@ class FakePasteboard : public Pasteboard {
     void writeFromOtherApplication(std::vector<PasteboardItem> items);
     void writeTextFromOtherApplication(const std::string& text);
 
-    // Runs right after each plain-text read, e.g. another application's write.
+    // Run right after each read of everything and of the plain text, e.g. another
+    // application's write.
+    std::function<void()> afterItemsRead;
     std::function<void()> afterPlainTextRead;
 
     std::vector<PasteboardItem> contents;
