@@ -13,6 +13,10 @@ constexpr double pollInterval = 0.015;
 // A clipboard manager that takes the clipboard over after a write changes it once more; a
 // clipboard that keeps changing while it is read is left alone.
 constexpr int saveAttempts = 4;
+// A clipboard manager may take the clipboard over with the copy just after the restore: it is
+// watched this long, and the user's contents put back at most this often.
+constexpr double restoreGuard = 0.03;
+constexpr int restoreAttempts = 3;
 
 // The user's clipboard as saved: read whole between two looks at the change count that agree,
 // so that no other write is mixed into it.
@@ -22,8 +26,8 @@ struct Saved {
     std::optional<std::string> text;
 };
 
-// What the keystroke made the application copy.
-struct Copy {
+// A write to the clipboard: the change count it brought and the plain text it left.
+struct Change {
     std::int64_t count;
     std::optional<std::string> text;
 };
@@ -64,19 +68,14 @@ std::optional<Saved> save(Pasteboard& pasteboard) {
     return std::nullopt;
 }
 
-// The first write after the keystroke whose text is not the user's: a write of the user's own
-// text is a clipboard manager offering the user's contents again, not the copy. The count is
-// looked at every poll interval until the wait is over, and once more then.
-std::optional<Copy> waitForCopy(Pasteboard& pasteboard, Clock& clock, const Saved& user) {
-    const double deadline = clock.uptime() + copyWait;
-    std::int64_t seen = user.count;
+// The clipboard's next change after the given count, looked for every poll interval for the
+// given time and once more then.
+std::optional<Change> nextChange(Pasteboard& pasteboard, Clock& clock, std::int64_t since,
+                                 double wait) {
+    const double deadline = clock.uptime() + wait;
     while (true) {
-        if (const std::int64_t count = pasteboard.changeCount(); count != seen) {
-            auto text = pasteboard.plainText();
-            if (text != user.text) {
-                return Copy{count, std::move(text)};
-            }
-            seen = count;
+        if (const std::int64_t count = pasteboard.changeCount(); count != since) {
+            return Change{count, pasteboard.plainText()};
         }
         if (deadline <= clock.uptime()) {
             return std::nullopt;
@@ -85,15 +84,59 @@ std::optional<Copy> waitForCopy(Pasteboard& pasteboard, Clock& clock, const Save
     }
 }
 
+// The copy: the first write after the keystroke whose text is not the user's. A write of the
+// user's own text is most often a clipboard manager offering the user's contents again, so
+// the wait goes on; when nothing else comes, it was the copy of a selection that reads as the
+// clipboard already did.
+std::optional<Change> waitForCopy(Pasteboard& pasteboard, Clock& clock, const Saved& user) {
+    const double deadline = clock.uptime() + copyWait;
+    std::optional<Change> sameText;
+    std::int64_t seen = user.count;
+    while (auto change = nextChange(pasteboard, clock, seen, deadline - clock.uptime())) {
+        if (change->text != user.text) {
+            return change;
+        }
+        seen = change->count;
+        sameText = std::move(change);
+    }
+    return sameText;
+}
+
 // Whether the restore may replace what the clipboard holds now: the copy, or the copy's or the
 // user's own text offered again (by a clipboard manager). Anything else is a newer write, which
 // stays.
-bool mayReplace(Pasteboard& pasteboard, const Saved& user, const std::optional<Copy>& copy) {
+bool mayReplace(Pasteboard& pasteboard, const Saved& user, const std::optional<Change>& copy) {
     if (copy && pasteboard.changeCount() == copy->count) {
         return true;
     }
     const auto text = pasteboard.plainText();
     return text == user.text || (copy && text == copy->text);
+}
+
+void writeBack(Pasteboard& pasteboard, const std::vector<PasteboardItem>& items) {
+    if (items.empty()) {
+        pasteboard.clearContents();
+    } else {
+        // In one step: a clipboard manager fills a clipboard left without an owner.
+        pasteboard.writeItems(items);
+    }
+}
+
+// Puts the user's contents back unless a newer write came; and again when a clipboard
+// manager that was still busy with the copy offers it once more just after. A write that
+// lands between the last look and the restore is still replaced: the clipboard offers no
+// compare-and-write.
+void restore(Pasteboard& pasteboard, Clock& clock, const Saved& user,
+             const std::optional<Change>& copy) {
+    for (int attempt = 0; attempt < restoreAttempts && mayReplace(pasteboard, user, copy);
+         ++attempt) {
+        writeBack(pasteboard, user.items);
+        const auto change = nextChange(pasteboard, clock, pasteboard.changeCount(), restoreGuard);
+        // Settled, a manager offering the user's contents, or a newer write: either way done.
+        if (!change || change->text == user.text || !copy || change->text != copy->text) {
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -106,15 +149,8 @@ std::optional<std::string> copySelectionViaPasteboard(Pasteboard& pasteboard,
         return std::nullopt;
     }
     const auto copy = waitForCopy(pasteboard, clock, *user);
-    // A write that lands between this look and the restore is still replaced: the clipboard
-    // offers no compare-and-write.
-    if (pasteboard.changeCount() != user->count && mayReplace(pasteboard, *user, copy)) {
-        if (user->items.empty()) {
-            pasteboard.clearContents();
-        } else {
-            // In one step: a clipboard manager fills a clipboard left without an owner.
-            pasteboard.writeItems(user->items);
-        }
+    if (pasteboard.changeCount() != user->count) {
+        restore(pasteboard, clock, *user, copy);
     }
     return copy ? cleanedText(copy->text) : std::nullopt;
 }

@@ -216,5 +216,29 @@ TEST_F(PasteboardCopyTest, AManagersOfferOfTheSameDataIsNoNewWrite) {
     }
 }
 
+// The user copied the citation before pressing the shortcut: the copy brings the same text.
+TEST_F(PasteboardCopyTest, ASelectionThatReadsAsTheClipboardDoesIsStillRead) {
+    const std::vector<PasteboardItem> copiedBefore{textItem("Quran 2:255")};
+    pasteboard.contents = copiedBefore;
+    keystroke.copyLandsAfter(0.03, copiedBefore);
+    EXPECT_EQ(copy(), "Quran 2:255");
+    EXPECT_EQ(pasteboard.contents, copiedBefore);
+}
+
+// A manager that read the copy before the restore, and takes the clipboard over with it after.
+TEST_F(PasteboardCopyTest, AManagerOfferingTheCopyJustAfterTheRestoreIsPutRightAgain) {
+    const std::vector<PasteboardItem> copied{textItem("Muslim 8")};
+    keystroke.copyLandsAfter(0.02, copied);
+    int restores = 0;
+    pasteboard.afterWrite = [&] {
+        if (++restores == 1) {
+            clock.at(clock.now() + 0.01, [&] { pasteboard.writeFromOtherApplication(copied); });
+        }
+    };
+    EXPECT_EQ(copy(), "Muslim 8");
+    EXPECT_EQ(restores, 2);
+    EXPECT_EQ(pasteboard.contents, userContents);
+}
+
 } // namespace
 } // namespace veltaro

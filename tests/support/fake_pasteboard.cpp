@@ -40,6 +40,9 @@ bool FakePasteboard::writeItems(const std::vector<PasteboardItem>& items) {
     log.push_back("write");
     contents = items;
     ++count_;
+    if (afterWrite) {
+        afterWrite();
+    }
     return true;
 }
 

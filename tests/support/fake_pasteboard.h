@@ -29,6 +29,8 @@ class FakePasteboard : public Pasteboard {
     // application's write.
     std::function<void()> afterItemsRead;
     std::function<void()> afterPlainTextRead;
+    // Run right after each write of this process's.
+    std::function<void()> afterWrite;
 
     std::vector<PasteboardItem> contents;
     // An owner that does not answer: the contents cannot be read.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/pasteboard.h"
+#include "support/child_process.h"
+
+#include <memory>
+#include <ostream>
+
+namespace veltaro::test {
+
+// A clipboard manager of the Linux desktops, from the distribution, running in the session.
+// Each keeps a history of what the clipboard held; Parcellite and Xfce's clipman also give
+// an emptied clipboard its last contents again, and clipman is the ICCCM CLIPBOARD_MANAGER
+// that takes the data of an owner that quits. copyqTakingOver is CopyQ with a script command
+// of the kind its users write to keep the clipboard when an application quits: it takes the
+// clipboard over after every change, offering the text and HTML again.
+class ClipboardManager {
+  public:
+    enum class Kind { copyq, copyqTakingOver, parcellite, clipman };
+
+    // Starts it and returns once it follows the clipboard, which it learns through the
+    // probe (a pasteboard of the test process, used on the main thread); throws
+    // std::runtime_error when it does not get there.
+    ClipboardManager(Kind kind, Pasteboard& probe);
+
+  private:
+    // Clipman ends a minute after its start without a tray to show its icon in.
+    std::unique_ptr<ChildProcess> tray_;
+    std::unique_ptr<ChildProcess> process_;
+};
+
+std::ostream& operator<<(std::ostream& out, ClipboardManager::Kind kind);
+
+} // namespace veltaro::test
