@@ -13,9 +13,10 @@ constexpr double pollInterval = 0.015;
 // A clipboard manager that takes the clipboard over after a write changes it once more; a
 // clipboard that keeps changing while it is read is left alone.
 constexpr int saveAttempts = 4;
-// A clipboard manager may take the clipboard over with the copy just after the restore: it is
-// watched this long, and the user's contents put back at most this often.
-constexpr double restoreGuard = 0.03;
+// A clipboard manager may take the clipboard over with the copy just after the restore (CopyQ
+// does about 35 ms after a change): it is watched this long, and the user's contents put back
+// at most this often.
+constexpr double restoreGuard = 0.06;
 constexpr int restoreAttempts = 3;
 
 // The user's clipboard as saved: read whole between two looks at the change count that agree,

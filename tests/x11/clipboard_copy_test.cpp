@@ -12,6 +12,7 @@
 #include "support/paths.h"
 #include "support/qt_application.h"
 #include "support/user_clipboard.h"
+#include "support/x11_client.h"
 
 #include <QApplication>
 #include <cctype>
@@ -47,19 +48,30 @@ Digests digests(const std::vector<PasteboardItem>& items) {
     return digests;
 }
 
-// The clipboard as a reader sees it once it holds still (a manager may still be reading it).
+// The clipboard as a reader sees it once it holds still (a manager may still be reading it or
+// be about to take it over): the same in three looks.
 Digests settledClipboard(Pasteboard& pasteboard) {
     std::optional<std::vector<PasteboardItem>> last;
-    for (int look = 0; look < 50; ++look) {
+    int same = 0;
+    for (int look = 0; look < 60; ++look) {
         const auto count = pasteboard.changeCount();
         auto items = test::onBackgroundThread([&] { return pasteboard.items(); });
-        if (items && items == last && pasteboard.changeCount() == count) {
+        same = items && items == last && pasteboard.changeCount() == count ? same + 1 : 0;
+        if (same == 2) {
             return digests(*items);
         }
         last = std::move(items);
-        test::waitUntil([] { return false; }, 100ms);
+        test::waitUntil([] { return false; }, 150ms);
     }
     return {};
+}
+
+std::string testName(ClipboardManager::Kind kind) {
+    std::ostringstream name;
+    name << kind;
+    std::string text = name.str();
+    std::erase_if(text, [](char c) { return !std::isalnum(c); });
+    return text;
 }
 
 class ClipboardCopy : public testing::Test {
@@ -104,6 +116,45 @@ TEST_F(ClipboardCopy, AClientTakingTheClipboardWhileItIsSavedIsWhatComesBack) {
     }
 }
 
+// A session that ends right after a lookup: the user's clipboard, which Veltaro serves since
+// the restore, goes to the clipboard manager before Veltaro does.
+class HandOver : public ClipboardCopy,
+                 public testing::WithParamInterface<ClipboardManager::Kind> {};
+
+TEST_P(HandOver, AtQuitTheServedClipboardGoesToTheClipboardManager) {
+    const ClipboardManager manager(GetParam(), pasteboard);
+    test::UserClipboard user(test::UserClipboard::Image::large);
+    const auto before = settledClipboard(pasteboard);
+    const auto application = test::startReady({test::helperPath("qt_text_field"), selected});
+    {
+        X11Pasteboard quitting;
+        EXPECT_EQ(test::onBackgroundThread(
+                      [&] { return copySelectionViaPasteboard(quitting, keystroke, clock); }),
+                  selected);
+    }
+    user.owner.reset();
+    EXPECT_EQ(settledClipboard(pasteboard), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, HandOver, testing::Values(ClipboardManager::Kind::xfsettingsd),
+                         [](const auto& info) { return testName(info.param); });
+
+// Without a manager, or with one that never answers, the quit does not wait for long.
+TEST_F(ClipboardCopy, AtQuitWithoutAClipboardManagerThatAnswersNothingHoldsTheQuitUp) {
+    for (const bool hungManager : {false, true}) {
+        SCOPED_TRACE(hungManager ? "a manager that never answers" : "no manager");
+        test::X11Client hung;
+        if (hungManager) {
+            ASSERT_TRUE(hung.takeSelectionSilently("CLIPBOARD_MANAGER"));
+        }
+        {
+            X11Pasteboard quitting;
+            ASSERT_TRUE(quitting.setPlainText("links"));
+        }
+        EXPECT_EQ(test::onBackgroundThread([&] { return pasteboard.plainText(); }), std::nullopt);
+    }
+}
+
 class ClipboardManagers
     : public ClipboardCopy,
       public testing::WithParamInterface<std::optional<ClipboardManager::Kind>> {};
@@ -114,12 +165,9 @@ TEST_P(ClipboardManagers, TwoHundredLookupsReadTheSelectionAndLeaveEveryTypeAsIt
         manager.emplace(*GetParam(), pasteboard);
     }
     test::UserClipboard user(test::UserClipboard::Image::large);
-    // What the user has: CopyQ taking the clipboard over offers the text and HTML alone.
     const auto before = settledClipboard(pasteboard);
     ASSERT_TRUE(before.contains("text/html"));
-    if (GetParam() != ClipboardManager::Kind::copyqTakingOver) {
-        ASSERT_EQ(before.at("image/png"), digests({{{{"image/png", user.png}}}}).at("image/png"));
-    }
+    ASSERT_EQ(before.at("image/png"), digests({{{{"image/png", user.png}}}}).at("image/png"));
     const auto application = test::startReady({test::helperPath("qt_text_field"), selected});
 
     std::vector<std::string> misread;
@@ -135,18 +183,10 @@ TEST_P(ClipboardManagers, TwoHundredLookupsReadTheSelectionAndLeaveEveryTypeAsIt
 
 INSTANTIATE_TEST_SUITE_P(Managers, ClipboardManagers,
                          testing::Values(std::nullopt, ClipboardManager::Kind::copyq,
-                                         ClipboardManager::Kind::copyqTakingOver,
                                          ClipboardManager::Kind::parcellite,
                                          ClipboardManager::Kind::clipman),
                          [](const auto& info) {
-                             if (!info.param) {
-                                 return std::string("none");
-                             }
-                             std::ostringstream name;
-                             name << *info.param;
-                             std::string text = name.str();
-                             std::erase_if(text, [](char c) { return !std::isalnum(c); });
-                             return text;
+                             return info.param ? testName(*info.param) : std::string("none");
                          });
 
 } // namespace

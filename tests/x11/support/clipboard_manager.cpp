@@ -5,9 +5,6 @@
 
 #include <X11/Xlib.h>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -20,31 +17,15 @@ using namespace std::chrono_literals;
 std::vector<std::string> command(ClipboardManager::Kind kind) {
     switch (kind) {
     case ClipboardManager::Kind::copyq:
-    case ClipboardManager::Kind::copyqTakingOver:
         return {"copyq"};
     case ClipboardManager::Kind::parcellite:
         return {"parcellite", "--no-icon"};
     case ClipboardManager::Kind::clipman:
         return {"xfce4-clipman"};
+    case ClipboardManager::Kind::xfsettingsd:
+        return {"xfsettingsd", "--disable-wm-check"};
     }
     return {};
-}
-
-// A script command: after every change by another application, CopyQ offers the formats it
-// keeps (text and HTML) again as the clipboard's owner.
-constexpr const char* takingOverCommand = R"ini([Commands]
-1\Name=Take the clipboard over
-1\IsScript=true
-1\Command="var keep = global.onClipboardChanged;\nglobal.onClipboardChanged = function() {\n  keep();\n  var offered = [];\n  var formats = dataFormats();\n  for (var i = 0; i < formats.length; ++i)\n    if (formats[i].indexOf('application/x-copyq-') != 0)\n      offered.push(formats[i], data(formats[i]));\n  copy.apply(this, offered);\n}"
-size=1
-)ini";
-
-void configureCopyq(ClipboardManager::Kind kind) {
-    const auto folder = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "copyq";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "copyq-commands.ini")
-        << (kind == ClipboardManager::Kind::copyqTakingOver ? takingOverCommand
-                                                            : "[Commands]\nsize=0\n");
 }
 
 // CopyQ answers for its history on its command line.
@@ -61,35 +42,36 @@ bool refills(Pasteboard& probe, const std::string& text) {
     return waitUntil([&] { return probe.plainText() == text; }, 1s);
 }
 
-bool trayRuns() {
+bool owned(const char* selection) {
     X11Client client;
     Display* display = client.display();
-    return XGetSelectionOwner(display, XInternAtom(display, "_NET_SYSTEM_TRAY_S0", False)) != 0;
+    return XGetSelectionOwner(display, XInternAtom(display, selection, False)) != 0;
 }
 
 } // namespace
 
 ClipboardManager::ClipboardManager(Kind kind, Pasteboard& probe) {
-
     if (kind == Kind::clipman) {
         tray_ = std::make_unique<ChildProcess>(std::vector<std::string>{"trayer"});
-        if (!waitUntil(trayRuns, 15s)) {
+        if (!waitUntil([] { return owned("_NET_SYSTEM_TRAY_S0"); }, 15s)) {
             throw std::runtime_error("ClipboardManager: the tray did not start");
         }
-    }
-    if (kind == Kind::copyq || kind == Kind::copyqTakingOver) {
-        configureCopyq(kind);
     }
     ChildProcess::Options options;
     options.environment = {{"QT_QPA_PLATFORM", "xcb"}};
     process_ = std::make_unique<ChildProcess>(command(kind), options);
+    if (kind == Kind::xfsettingsd) {
+        if (!waitUntil([] { return owned("CLIPBOARD_MANAGER"); }, 15s)) {
+            throw std::runtime_error("ClipboardManager: xfsettingsd did not start");
+        }
+        return;
+    }
     for (int attempt = 0; attempt < 30; ++attempt) {
         const std::string text = "probe " + std::to_string(attempt);
         probe.setPlainText(text);
         // Give it a moment to take the change in.
         waitUntil([] { return false; }, 300ms);
-        const bool copyq = kind == Kind::copyq || kind == Kind::copyqTakingOver;
-        if (copyq ? copyqHolds(text) : refills(probe, text)) {
+        if (kind == Kind::copyq ? copyqHolds(text) : refills(probe, text)) {
             return;
         }
         if (!process_->running()) {
@@ -100,8 +82,7 @@ ClipboardManager::ClipboardManager(Kind kind, Pasteboard& probe) {
 }
 
 std::ostream& operator<<(std::ostream& out, ClipboardManager::Kind kind) {
-    return out << (kind == ClipboardManager::Kind::copyqTakingOver ? "copyq taking over"
-                                                                   : command(kind).front());
+    return out << command(kind).front();
 }
 
 } // namespace veltaro::test

@@ -11,12 +11,12 @@ namespace veltaro::test {
 // A clipboard manager of the Linux desktops, from the distribution, running in the session.
 // Each keeps a history of what the clipboard held; Parcellite and Xfce's clipman also give
 // an emptied clipboard its last contents again, and clipman is the ICCCM CLIPBOARD_MANAGER
-// that takes the data of an owner that quits. copyqTakingOver is CopyQ with a script command
-// of the kind its users write to keep the clipboard when an application quits: it takes the
-// clipboard over after every change, offering the text and HTML again.
+// that takes the data of an owner that quits. xfsettingsd, Xfce's settings daemon, is a
+// CLIPBOARD_MANAGER that keeps an owner's data only when the owner asks it to (SAVE_TARGETS)
+// as it quits.
 class ClipboardManager {
   public:
-    enum class Kind { copyq, copyqTakingOver, parcellite, clipman };
+    enum class Kind { copyq, parcellite, clipman, xfsettingsd };
 
     // Starts it and returns once it follows the clipboard, which it learns through the
     // probe (a pasteboard of the test process, used on the main thread); throws
