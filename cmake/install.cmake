@@ -4,6 +4,8 @@ include(GNUInstallDirs)
 configure_file(doc/veltaro-lookup.1.in ${PROJECT_BINARY_DIR}/veltaro-lookup.1 @ONLY)
 install(TARGETS veltaro-lookup RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_BINARY_DIR}/veltaro-lookup.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Debian's machine-readable copyright file, in the package's documentation folder.
+install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/veltaro)
 
 if(TARGET veltaro)
     install(TARGETS veltaro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,9 +1,14 @@
 // Feeds arbitrary bytes to LookupInput::parse with every source and checks what it promises.
 
+#include "core/citations.h"
 #include "core/lookup_input.h"
+#include "core/lookup_prefix.h"
 #include "core/number_checks.h"
+#include "core/reference_text.h"
 #include "core/site_settings.h"
+#include "core/utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +95,41 @@ void check(const Search& search) {
     }
 }
 
+// The citations of a text that the cut leaves whole are those that parse reads, each
+// occurrence on its own, with byte ranges in text order on character boundaries.
+void checkCitations(std::string_view text, const Search& typed) {
+    const std::u16string utf16 = toUtf16(text);
+    std::vector<lookup_detail::SourceSpan> sources;
+    REQUIRE(lookup_detail::referenceText(utf16, sources) ==
+            lookup_detail::referenceText(utf16, lookup_detail::Reading::plain));
+    if (lookupPrefix(text).cut) {
+        return;
+    }
+    std::vector<Reference> distinct;
+    bool failedCheck = false;
+    std::size_t previousBegin = 0;
+    for (const auto& citation : LookupInput::citations(text)) {
+        REQUIRE(previousBegin <= citation.begin && citation.begin < citation.end &&
+                citation.end <= text.size());
+        REQUIRE((static_cast<unsigned char>(text[citation.begin]) & 0xC0) != 0x80);
+        previousBegin = citation.begin;
+        if (const auto* reference = std::get_if<Reference>(&citation.outcome)) {
+            if (std::find(distinct.begin(), distinct.end(), *reference) == distinct.end()) {
+                distinct.push_back(*reference);
+            }
+        } else {
+            failedCheck = true;
+        }
+    }
+    if (failedCheck) {
+        REQUIRE(typed.message() != nullptr);
+    } else if (distinct.size() > 10) {
+        REQUIRE(*typed.message() == "Look up up to 10 references at a time.");
+    } else if (!distinct.empty()) {
+        REQUIRE(typed == Search::references(distinct));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -99,6 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Search screen = LookupInput::parse(text, LookupSource::screen);
     check(typed);
     check(screen);
+    checkCitations(text, typed);
     // The source changes nothing but the message given when nothing is found.
     REQUIRE(selection == typed);
     REQUIRE((screen.referenceList() != nullptr) == (typed.referenceList() != nullptr));

@@ -1,29 +1,17 @@
-// Veltaro: builds the X11 desktop and the controller, then runs the Qt event loop.
+// Veltaro: builds the desktop of the session and the controller, then runs the Qt event loop.
 
 #include "app/app_delegate.h"
 #include "app/desktop_text_capture.h"
 #include "app/launch_options.h"
 #include "app/site_preferences.h"
 #include "core/lookup_input.h"
-#include "platform/common/atspi_accessibility.h"
-#include "platform/common/local_files.h"
+#include "desktop/session_desktop.h"
 #include "platform/common/qt_executor.h"
 #include "platform/common/qt_preferences.h"
-#include "platform/common/qt_screens.h"
 #include "platform/common/quit_signals.h"
 #include "platform/common/single_instance.h"
-#include "platform/common/steady_clock.h"
-#include "platform/common/tesseract_recognizer.h"
-#include "platform/desktop.h"
 #include "platform/x11/x11_connection.h"
-#include "platform/x11/x11_copy_keystroke.h"
-#include "platform/x11/x11_hot_keys.h"
-#include "platform/x11/x11_mouse_monitor.h"
-#include "platform/x11/x11_pasteboard.h"
-#include "platform/x11/x11_permissions.h"
-#include "platform/x11/x11_primary_selection.h"
-#include "platform/x11/x11_screen_capture.h"
-#include "platform/x11/x11_workspace.h"
+#include "platform/x11/x11_panel_window_system.h"
 #include "ui/own_windows_hider.h"
 #include "ui/qt_popup_view_factory.h"
 #include "ui/qt_status_item.h"
@@ -35,20 +23,44 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 using namespace veltaro;
 
+namespace {
+
+// The toolkit's arguments. In a Wayland session the popup is an Xwayland window, which can
+// be placed next to the pointer: Qt's xcb platform, unless the command line names another.
+// Given here rather than in the environment, so that nothing Veltaro starts inherits it.
+std::vector<char*> toolkitArguments(int argc, char** argv, bool wayland) {
+    std::vector<char*> arguments(argv, argv + argc);
+    const bool named = std::any_of(arguments.begin(), arguments.end(),
+                                   [](const char* a) { return std::strcmp(a, "-platform") == 0; });
+    static char platform[] = "-platform";
+    static char xcb[] = "xcb";
+    if (wayland && !named) {
+        arguments.push_back(platform);
+        arguments.push_back(xcb);
+    }
+    arguments.push_back(nullptr);
+    return arguments;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    const auto options = parseLaunchOptions(argc, argv);
-    if (const auto* problem = std::get_if<std::string>(&options)) {
+    const auto parsed = parseLaunchOptions(argc, argv);
+    if (const auto* problem = std::get_if<std::string>(&parsed)) {
         std::fprintf(stderr, "veltaro: %s\nTry 'veltaro --help'.\n", problem->c_str());
         return 2;
     }
-    if (std::get<LaunchOptions>(options).help) {
+    const auto& options = std::get<LaunchOptions>(parsed);
+    if (options.help) {
         std::fputs(launchUsage, stdout);
         return 0;
     }
-    if (std::get<LaunchOptions>(options).version) {
+    if (options.version) {
         std::puts("veltaro " VELTARO_VERSION);
         return 0;
     }
@@ -58,10 +70,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // A later start only asks the running one to reopen its popup: it does so before the
-    // costly application and web engine set-up.
+    // A later start only asks the running one to reopen its popup (or to look up): it does
+    // so before the costly application and web engine set-up.
     SingleInstance instance;
-    switch (instance.claim()) {
+    switch (instance.claim(options.lookUp ? SingleInstance::Request::lookUp
+                                          : SingleInstance::Request::reopen)) {
     case SingleInstance::Claim::running:
         break;
     case SingleInstance::Claim::signalled:
@@ -78,8 +91,11 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const bool wayland = isWaylandSession();
+    auto arguments = toolkitArguments(argc, argv, wayland);
+    int toolkitArgc = static_cast<int>(arguments.size()) - 1;
     prepareForWebEngine();
-    QApplication app(argc, argv);
+    QApplication app(toolkitArgc, arguments.data());
     QApplication::setApplicationName("Veltaro");
     QApplication::setApplicationVersion(VELTARO_VERSION);
     QApplication::setDesktopFileName("org.veltaro.Veltaro");
@@ -94,37 +110,32 @@ int main(int argc, char** argv) {
     // The recognition patterns compile on first use; pay for it before the first lookup.
     executor.runInBackground([] { LookupInput::parse("", LookupSource::typed); });
 
-    AtspiAccessibility accessibility;
-    X11Pasteboard pasteboard;
-    X11PrimarySelection primarySelection;
-    X11CopyKeystroke copyKeystroke;
-    QtScreens screens;
-    X11ScreenCapture screenCapture(app.devicePixelRatio(), mainThreadWindowsHider());
-    TesseractRecognizer textRecognizer;
-    X11HotKeys hotKeys;
-    X11MouseMonitor mouseMonitor;
     QtStatusBar statusBar;
-    X11Permissions permissions;
-    X11Workspace workspace;
-    LocalFiles files;
-    SteadyClock clock;
-    Desktop desktop{accessibility, pasteboard,     primarySelection, copyKeystroke, screens,
-                    screenCapture, textRecognizer, hotKeys,          mouseMonitor,  statusBar,
-                    permissions,   workspace,      preferences,      files,         clock,
-                    executor};
+    SessionDesktop session(wayland,
+                           SessionParts{app.devicePixelRatio(), mainThreadWindowsHider(), statusBar,
+                                        preferences, executor, instance.folder().toStdString()});
+    Desktop& desktop = session.desktop();
 
     DesktopTextCapture textCapture(desktop);
     PluginWebViewProvider webViews;
-    QtPopupViewFactory popups(systemTeal(), ResultServices{pasteboard, workspace, webViews});
+    X11PanelWindowSystem panelWindows;
+    QtPopupViewFactory popups(systemTeal(),
+                              ResultServices{desktop.pasteboard, desktop.workspace, webViews},
+                              panelWindows, session.shortcutBinding());
     const auto controller = AppDelegate::create(
-        ControllerServices{screens, hotKeys, mouseMonitor, statusBar, permissions, workspace,
-                           preferences, files, executor},
+        ControllerServices{desktop.screens, desktop.hotKeys, desktop.mouseMonitor,
+                           desktop.statusBar, desktop.permissions, desktop.workspace,
+                           desktop.preferences, desktop.files, desktop.executor},
         textCapture, popups);
 
     const std::weak_ptr<AppDelegate> weakController = controller;
-    if (const auto problem = instance.listen([weakController] {
+    if (const auto problem = instance.listen([weakController](SingleInstance::Request request) {
             if (const auto alive = weakController.lock()) {
-                alive->applicationShouldHandleReopen();
+                if (request == SingleInstance::Request::lookUp) {
+                    alive->hotkeyPressed();
+                } else {
+                    alive->applicationShouldHandleReopen();
+                }
             }
         })) {
         std::fprintf(stderr, "veltaro: a later start cannot open the popup: %s\n",
@@ -132,6 +143,13 @@ int main(int argc, char** argv) {
     }
     QObject::connect(&app, &QCoreApplication::aboutToQuit,
                      [&controller] { controller->applicationWillTerminate(); });
-    QTimer::singleShot(0, [&controller] { controller->applicationDidFinishLaunching(); });
+    QTimer::singleShot(0, [&controller, lookUp = options.lookUp] {
+        controller->applicationDidFinishLaunching();
+        // Started by the shortcut's command: its lookup takes the opening popup's place.
+        if (lookUp) {
+            controller->dismiss();
+            controller->hotkeyPressed();
+        }
+    });
     return QApplication::exec();
 }

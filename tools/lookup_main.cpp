@@ -34,7 +34,9 @@ class Lookup {
         }
         const Search search = LookupInput::parse(text.kept(), source_);
         sawMessage_ = sawMessage_ || search.message() != nullptr;
-        output_.write(formatResult(search, format_));
+        result_.clear();
+        appendResult(result_, search, format_);
+        output_.write(result_);
     }
 
     int exitStatus() const {
@@ -45,6 +47,7 @@ class Lookup {
     LookupSource source_;
     ResultFormat format_;
     OutputStream& output_;
+    std::string result_; // kept for its capacity
     bool sawMessage_ = false;
     bool sawInvalidInput_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include "core/search.h"
 
-#include <cstdio>
 #include <string>
 
 namespace veltaro {
@@ -14,7 +13,7 @@ enum class ResultFormat {
     json,
 };
 
-// The output of one search, ending with a line feed.
-std::string formatResult(const Search& search, ResultFormat format);
+// Appends the output of one search, ending with a line feed.
+void appendResult(std::string& out, const Search& search, ResultFormat format);
 
 } // namespace veltaro

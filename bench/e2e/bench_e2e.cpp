@@ -1,8 +1,18 @@
 // Veltaro as a user meets it, measured on a private desktop (Xvfb, openbox, picom, trayer,
 // D-Bus and AT-SPI, loopback sites). Prints figures; asserts nothing.
-//   bench_e2e latency [PRESSES]     shortcut press to popup mapped: GTK selection, screen
+//   bench_e2e latency [PRESSES]     shortcut press to popup mapped: the selection of a GTK
+//                                   entry, a Qt field and xterm, and the screen; beside it
+//                                   the target's own answer, the selection read as Veltaro
+//                                   reads it but from outside
 //   bench_e2e memory                resident memory idle and after the first result page
 //   bench_e2e endurance [LOOKUPS]   selection, screen and typed lookups in turn
+#include "app/desktop_text_capture.h"
+#include "platform/common/atspi_accessibility.h"
+#include "platform/common/steady_clock.h"
+#include "platform/x11/x11_copy_keystroke.h"
+#include "platform/x11/x11_pasteboard.h"
+#include "platform/x11/x11_primary_selection.h"
+#include "platform/x11/x11_workspace.h"
 #include "process_usage.h"
 #include "support/end_to_end.h"
 #include "support/test_session.h"
@@ -58,6 +68,32 @@ void printUsage(const std::string& what, const ProcessUsage& usage) {
                 mib(usage.childrenProportionalKiB));
 }
 
+// Selection::read as Veltaro calls it, from this process: how long the application in front
+// takes to answer.
+class SelectionAnswer {
+  public:
+    std::optional<double> time(Point at) {
+        const auto start = Clock::now();
+        const Selection selection =
+            Selection::read(at, workspace_.frontmostProcessID(),
+                            SelectionServices{accessibility_, pasteboard_, primary_, keystroke_,
+                                              workspace_, clock_});
+        const auto end = Clock::now();
+        if (!std::holds_alternative<Selection::Text>(selection.value())) {
+            return std::nullopt;
+        }
+        return milliseconds(end - start);
+    }
+
+  private:
+    AtspiAccessibility accessibility_;
+    X11Pasteboard pasteboard_;
+    X11PrimarySelection primary_;
+    X11CopyKeystroke keystroke_;
+    X11Workspace workspace_;
+    SteadyClock clock_;
+};
+
 class Run {
   public:
     Run() {
@@ -110,13 +146,21 @@ class Run {
 void latency(int presses) {
     Run run;
     auto& desktop = run.desktop();
-    const auto measure = [&](const TestWindow& window, const std::string& what) {
+    SelectionAnswer answer;
+    const auto measure = [&](const TestWindow& window, const std::string& what, bool selected) {
         std::vector<double> mapped;
         std::vector<double> shown;
+        std::vector<double> answered;
         int failed = 0;
         // One press first, not counted: the popup and its page are made on first use.
         for (int i = -1; i < presses; ++i) {
             run.pointAt(window);
+            if (selected && i >= 0) {
+                const auto pointer = desktop.x_.pointer();
+                if (const auto time = answer.time(Point{double(pointer.x), double(pointer.y)})) {
+                    answered.push_back(*time);
+                }
+            }
             const auto start = Clock::now();
             const auto time = run.pressUntilMapped();
             const bool result = time && run.resultShown();
@@ -131,16 +175,27 @@ void latency(int presses) {
             }
             run.closePopup();
         }
+        if (selected) {
+            printSpread(what + ": the application's answer", answered);
+        }
         printSpread(what + ": press to popup mapped", mapped);
         printSpread(what + ": press to result on AT-SPI", shown);
         std::printf("%-48s %d\n", (what + ": presses without a result").c_str(), failed);
     };
     {
         const auto entry = desktop.gtkEntry("Quran 2:255", 0, 11);
-        measure(entry, "GTK entry selection");
+        measure(entry, "GTK entry selection", true);
+    }
+    {
+        const auto field = desktop.qtTextField("Quran 2:255", 0, 11);
+        measure(field, "Qt field selection", true);
+    }
+    {
+        const auto terminal = desktop.xtermSelection("Quran 2:255");
+        measure(terminal, "xterm selection", true);
     }
     const auto citation = desktop.citationWindow("Quran 2:255", citationSpot);
-    measure(citation, "screen under the pointer");
+    measure(citation, "screen under the pointer", false);
 }
 
 void memory() {

@@ -19,7 +19,8 @@ void AppDelegate::begin(Point at) {
     anchor_ = at;
     model_.setQuery("");
     model_.setFocusSearch(false);
-    model_.setCanReadScreen(true);
+    // A place that is not the pointer has nothing of the user's around it to read.
+    model_.setCanReadScreen(services_.screens.pointerKnown());
     updatePermissions();
 }
 

@@ -1,10 +1,9 @@
 #include "app/app_delegate.h"
+#include "app/screen_references.h"
 #include "app/wording.h"
-#include "core/graphemes.h"
 #include "core/lookup_input.h"
+#include "core/lookup_prefix.h"
 #include "core/trim.h"
-
-#include <set>
 
 namespace veltaro {
 
@@ -16,10 +15,21 @@ popup::Message noSelectedText() {
             "reference here."};
 }
 
+// Why the screen could not be read, as the user can act on it.
+std::string screenFailureDetail(const PlatformError& error, bool captureAllowed) {
+    if (error.cause == PlatformError::Cause::recognitionDataMissing) {
+        return std::string(text(Text::recognitionDataMissing));
+    }
+    return captureAllowed ? "The display could not be read. Try again or enter the reference above."
+                          : std::string(text(Text::screenRecordingDenied));
+}
+
 } // namespace
 
 void AppDelegate::lookupSelection(Point at, bool allowScreen) {
     begin(at);
+    const bool atPointer = model_.canReadScreen();
+    allowScreen = allowScreen && atPointer;
     if (!model_.accessibilityAllowed()) {
         if (allowScreen && model_.captureAllowed()) {
             scanScreen();
@@ -29,7 +39,7 @@ void AppDelegate::lookupSelection(Point at, bool allowScreen) {
         return;
     }
     std::optional<Pid> frontmost = services_.workspace.frontmostProcessID();
-    std::optional<Point> point = accessibilityPoint(at);
+    std::optional<Point> point = atPointer ? accessibilityPoint(at) : std::nullopt;
     CancellationFlag cancellation;
     work_ = cancellation;
     // The read blocks, so it runs in the background; only its result comes back here, and
@@ -77,7 +87,7 @@ void AppDelegate::selectionRead(const Selection& selection, bool allowScreen) {
 
 void AppDelegate::lookUp(const std::string& text, LookupSource source) {
     cancelWork();
-    std::string trimmedText(trimmed(cutToGraphemes(text, lookupCharacterLimit)));
+    std::string trimmedText(trimmed(lookupText(text)));
     if (trimmedText.empty()) {
         render(popup::Ready{}, true);
         return;
@@ -117,30 +127,22 @@ void AppDelegate::screenRead(const ScreenTextResult& result, const CancellationF
     if (std::holds_alternative<screen_text::Cancelled>(result) || cancellation.isCancelled()) {
         return;
     }
-    if (std::holds_alternative<PlatformError>(result)) {
+    if (const auto* error = std::get_if<PlatformError>(&result)) {
         updatePermissions();
         render(popup::Message{"Screen lookup unavailable",
-                              model_.captureAllowed()
-                                  ? "The display could not be read. Try again or enter the "
-                                    "reference above."
-                                  : std::string(text(Text::screenRecordingDenied))},
+                              screenFailureDetail(*error, model_.captureAllowed())},
                false);
         return;
     }
-    std::set<std::string> tried;
-    for (const auto& candidate : std::get<screen_text::Candidates>(result).texts) {
-        if (!tried.insert(candidate).second) {
-            continue;
-        }
-        if (cancellation.isCancelled()) {
-            return;
-        }
-        Search search = LookupInput::parse(candidate, LookupSource::screen);
-        if (auto references = search.referenceList()) {
-            model_.setQuery(candidate);
-            render(popup::Results{*references}, false);
-            return;
-        }
+    const auto found =
+        firstScreenReferences(std::get<screen_text::Candidates>(result).texts, cancellation);
+    if (cancellation.isCancelled()) {
+        return;
+    }
+    if (found) {
+        model_.setQuery(found->text);
+        render(popup::Results{found->references}, false);
+        return;
     }
     render(popup::Message{"No reference found near the pointer",
                           "Point directly at a reference such as Quran 2:255 or Bukhari 1, or "

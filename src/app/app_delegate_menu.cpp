@@ -1,4 +1,5 @@
 #include "app/app_delegate.h"
+#include "app/wording.h"
 
 namespace veltaro {
 
@@ -85,9 +86,8 @@ void AppDelegate::setShortcut(const MenuItem& sender) {
     }
     begin(services_.screens.pointerLocation());
     render(popup::Message{"Shortcut unavailable", "Another app may be using " +
-                                                      std::string(glyphs(*choice)) +
-                                                      ". Choose a different shortcut from the "
-                                                      "menu bar."},
+                                                      std::string(glyphs(*choice)) + ". " +
+                                                      std::string(text(Text::chooseAnotherShortcut))},
            true);
 }
 

@@ -7,7 +7,7 @@ Selection DesktopTextCapture::readSelection(std::optional<Point> at,
     return Selection::read(at, frontmostPID,
                            SelectionServices{desktop_.accessibility, desktop_.pasteboard,
                                              desktop_.primarySelection, desktop_.copyKeystroke,
-                                             desktop_.clock});
+                                             desktop_.workspace, desktop_.clock});
 }
 
 std::optional<CaptureRegion> DesktopTextCapture::region(Point at) {

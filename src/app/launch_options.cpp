@@ -5,13 +5,16 @@
 namespace veltaro {
 
 const char* const launchUsage =
-    "Usage: veltaro [--help] [--version]\n"
+    "Usage: veltaro [--look-up] [--help] [--version]\n"
     "\n"
     "Turns citations of the Quran and of six hadith collections into links. Select or\n"
     "point at a citation such as \"Quran 2:255\" in any application and press Alt+Shift+Q\n"
     "(or the shortcut chosen in the tray menu). Starting veltaro while it runs opens the\n"
     "popup of the running Veltaro.\n"
     "\n"
+    "      --look-up  look up the selected text or the text under the pointer in the\n"
+    "                 running Veltaro (starting it if needed), as the shortcut does: the\n"
+    "                 command to bind where the desktop gives Veltaro no shortcut\n"
     "  -h, --help     show this help\n"
     "      --version  show the version\n";
 
@@ -23,6 +26,8 @@ std::variant<LaunchOptions, std::string> parseLaunchOptions(int argc, const char
             options.help = true;
         } else if (argument == "--version") {
             options.version = true;
+        } else if (argument == "--look-up") {
+            options.lookUp = true;
         } else if (argument.starts_with("--")) {
             return "unknown option '" + std::string{argument} + "'";
         }

@@ -10,6 +10,8 @@ namespace veltaro {
 struct LaunchOptions {
     bool help = false;
     bool version = false;
+    // Look up as the global shortcut does, in the running Veltaro.
+    bool lookUp = false;
 };
 
 // The options, or what is wrong with the command line.

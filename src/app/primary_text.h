@@ -9,7 +9,7 @@
 namespace veltaro {
 
 // The PRIMARY selection's text (cleaned), taken only when the frontmost application owns it
-// and it is no longer being extended by a held button or Shift.
+// and it is no longer being extended by a held mouse button.
 std::optional<std::string> primarySelectionText(PrimarySelection& primary, Pid frontmostPID);
 
 } // namespace veltaro

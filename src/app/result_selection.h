@@ -2,14 +2,15 @@
 
 #include "core/reference.h"
 #include "platform/pasteboard.h"
+#include "platform/workspace.h"
 
 #include <string>
 #include <vector>
 
 namespace veltaro {
 
-// The state of the result list while it is on screen: which reference is shown and whether
-// the links were copied.
+// The state of the result list while it is on screen: which reference is shown, whether the
+// links were copied and whether the browser could not open the page.
 class ResultSelection {
   public:
     explicit ResultSelection(std::vector<Reference> references);
@@ -28,10 +29,18 @@ class ResultSelection {
     bool copied() const { return copied_; }
     std::string copyButtonTitle() const;
 
+    // Opens the shown reference's page in the browser. After a failed attempt the button
+    // says so, and its help tells what to do, until an attempt succeeds.
+    void openInBrowser(Workspace& workspace);
+    bool browserFailed() const { return browserFailed_; }
+    std::string browserButtonTitle() const;
+    std::string browserButtonHelp() const;
+
   private:
     std::vector<Reference> references_;
     std::optional<Reference> selected_;
     bool copied_ = false;
+    bool browserFailed_ = false;
 };
 
 } // namespace veltaro

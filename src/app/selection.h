@@ -5,6 +5,7 @@
 #include "platform/geometry.h"
 #include "platform/pasteboard.h"
 #include "platform/process.h"
+#include "platform/workspace.h"
 
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ struct SelectionServices {
     Pasteboard& pasteboard;
     PrimarySelection& primarySelection;
     CopyKeystroke& copyKeystroke;
+    Workspace& workspace;
     Clock& clock;
 };
 

@@ -2,6 +2,7 @@
 #include "app/pasteboard_copy.h"
 #include "app/primary_text.h"
 #include "app/selection.h"
+#include "app/terminal_emulators.h"
 
 namespace veltaro {
 
@@ -85,22 +86,34 @@ bool found(const Selection& selection) {
 }
 
 // Switches on the application's accessibility (for toolkits that build their tree only on
-// request) and gives its focused element, else the system's.
-std::optional<Element> focusedElement(Accessibility& ax, Clock& clock, const Element& systemWide,
-                                      const std::optional<Element>& application) {
-    if (application) {
-        const AttributeRead manual = ax.attribute(*application, Attribute::manualAccessibility);
-        const bool* wasOn = valueOf<bool>(manual);
-        ax.setAttribute(*application, Attribute::manualAccessibility, true);
-        ax.setAttribute(*application, Attribute::enhancedUserInterface, true);
-        if (!wasOn || !*wasOn) {
-            clock.sleep(settlePause);
-        }
-        if (auto focused = elementAttribute(ax, Attribute::focusedElement, *application)) {
-            return focused;
-        }
+// request) and gives its focused element.
+std::optional<Element> applicationFocus(Accessibility& ax, Clock& clock,
+                                        const Element& application) {
+    const AttributeRead manual = ax.attribute(application, Attribute::manualAccessibility);
+    const bool* wasOn = valueOf<bool>(manual);
+    ax.setAttribute(application, Attribute::manualAccessibility, true);
+    ax.setAttribute(application, Attribute::enhancedUserInterface, true);
+    if (!wasOn || !*wasOn) {
+        clock.sleep(settlePause);
     }
-    return elementAttribute(ax, Attribute::focusedElement, systemWide);
+    return elementAttribute(ax, Attribute::focusedElement, application);
+}
+
+std::optional<Element> elementAt(Accessibility& ax, const Element& application, Point at) {
+    auto element =
+        ax.elementAtPosition(application, static_cast<float>(at.x), static_cast<float>(at.y));
+    return element && *element ? element : std::nullopt;
+}
+
+// Whether a synthetic keystroke would reach a terminal emulator, told by the role of the
+// focused element or by the class of the frontmost window.
+bool keystrokeReachesTerminal(Accessibility& ax, const std::optional<Element>& focused,
+                              Workspace& workspace) {
+    if (focused && stringOf(ax.attribute(*focused, Attribute::role)) == terminalRole) {
+        return true;
+    }
+    const std::optional<WindowClass> windowClass = workspace.frontmostWindowClass();
+    return windowClass && isTerminalEmulator(*windowClass);
 }
 
 } // namespace
@@ -114,27 +127,39 @@ Selection Selection::read(std::optional<Point> at, std::optional<Pid> frontmostP
     const Element systemWide = ax.systemWide();
     ax.setMessagingTimeout(systemWide, systemWideTimeout);
     std::optional<Element> application;
+    std::optional<Element> ownFocus;
     if (frontmostPID) {
         application = ax.application(*frontmostPID);
+        ownFocus = applicationFocus(ax, services.clock, *application);
     }
-    if (auto focused = focusedElement(ax, services.clock, systemWide, application)) {
+    // The system's focus stands in only when the application's own cannot be had.
+    const std::optional<Element> focused =
+        ownFocus ? ownFocus : elementAttribute(ax, Attribute::focusedElement, systemWide);
+    if (focused) {
         if (Selection walked = readSelection(*focused, ax, services.clock); found(walked)) {
             return walked;
         }
     }
-    if (application && at) {
-        if (auto pointed = ax.elementAtPosition(*application, static_cast<float>(at->x),
-                                                static_cast<float>(at->y));
-            pointed && *pointed) {
-            if (Selection walked = readSelection(*pointed, ax, services.clock); found(walked)) {
-                return walked;
-            }
+    const std::optional<Element> pointed =
+        application && at ? elementAt(ax, *application, *at) : std::nullopt;
+    if (pointed) {
+        if (Selection walked = readSelection(*pointed, ax, services.clock); found(walked)) {
+            return walked;
         }
+    }
+    // An application that answers with elements of its own has told that nothing is
+    // selected. PRIMARY outlives the highlight that made it, so it is only for applications
+    // that do not answer (terminals such as xterm), as is the synthetic copy.
+    if (ownFocus || pointed) {
+        return unavailable;
     }
     if (frontmostPID) {
         if (auto text = primarySelectionText(services.primarySelection, *frontmostPID)) {
             return Selection{Text{std::move(*text)}};
         }
+    }
+    if (keystrokeReachesTerminal(ax, focused, services.workspace)) {
+        return unavailable;
     }
     if (auto text = copySelectionViaPasteboard(services.pasteboard, services.copyKeystroke,
                                                services.clock)) {

@@ -18,6 +18,10 @@ constexpr std::array table{
           {"Allow screen recording in the settings of your desktop, then reopen Veltaro if "
            "asked.",
            "Allow screen recording in System Settings, then reopen Veltaro if macOS asks."}},
+    Entry{Text::recognitionDataMissing,
+          {"Reading the screen needs the Tesseract language data for English and Arabic. "
+           "Install tesseract-ocr-eng and tesseract-ocr-ara, then try again.",
+           "Text recognition is not available on this Mac. Enter the reference above."}},
     Entry{Text::openSettingsTitle, {"Open Accessibility Settings", "Open System Settings"}},
     Entry{Text::openSettingsDetail,
           {"Turn on assistive technologies in the accessibility settings of your desktop.",
@@ -41,6 +45,9 @@ constexpr std::array table{
     Entry{Text::optionShiftTitle, {"Alt + Shift + Q", "Option (\u2325) + Shift + Q"}},
     Entry{Text::controlShiftGlyphs, {"Ctrl+Shift+Q", "\u2303\u21e7Q"}},
     Entry{Text::controlShiftTitle, {"Ctrl + Shift + Q", "Control (\u2303) + Shift + Q"}},
+    Entry{Text::chooseAnotherShortcut,
+          {"Choose a different shortcut from the tray menu.",
+           "Choose a different shortcut from the menu bar."}},
 };
 
 constexpr bool inTextOrder() {

@@ -10,6 +10,7 @@ namespace veltaro {
 // and lives where it is used.
 enum class Text {
     screenRecordingDenied,
+    recognitionDataMissing,
     openSettingsTitle,
     openSettingsDetail,
     selectedTextPermissionDetail,
@@ -18,6 +19,7 @@ enum class Text {
     optionShiftTitle,
     controlShiftGlyphs,
     controlShiftTitle,
+    chooseAnotherShortcut,
 };
 
 struct Wording {

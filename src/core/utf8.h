@@ -4,11 +4,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veltaro {
 
-// UTF-8 to UTF-16; every ill-formed sequence becomes U+FFFD.
-std::u16string toUtf16(std::string_view utf8);
+// UTF-8 to UTF-16; every ill-formed sequence becomes U+FFFD. With `byteOffsets`, it is
+// filled with the offset in the UTF-8 text of every code unit of the result, and one more
+// entry, the size of the UTF-8 text.
+std::u16string toUtf16(std::string_view utf8, std::vector<std::size_t>* byteOffsets = nullptr);
 
 // UTF-16 to UTF-8; every unpaired surrogate becomes U+FFFD.
 std::string toUtf8(std::u16string_view utf16);

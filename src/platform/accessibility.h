@@ -36,6 +36,8 @@ enum class ParameterizedAttribute { stringForRange, stringForTextMarkerRange };
 // Role and subrole texts that the selection reader looks for.
 inline constexpr std::string_view secureTextFieldSubrole = "AXSecureTextField";
 inline constexpr std::string_view webAreaRole = "AXWebArea";
+// A terminal emulator's text, which must never get a synthetic keystroke.
+inline constexpr std::string_view terminalRole = "AXTerminal";
 
 struct TextRange {
     std::int64_t location = 0;

@@ -50,7 +50,7 @@ class PrimarySelection {
 
     // The process that owns the selection, if it can be told.
     virtual std::optional<Pid> ownerProcessID() = 0;
-    // Whether a mouse button or Shift is held: the selection may still be growing.
+    // Whether a mouse button is held: the selection may still be growing.
     virtual bool selectionInProgress() = 0;
     virtual std::optional<std::string> text() = 0;
 };

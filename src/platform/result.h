@@ -8,7 +8,11 @@ namespace veltaro {
 
 // A failure reported by a desktop service, with a message for logs and tests.
 struct PlatformError {
+    // What the user can mend, when the failure is one they can.
+    enum class Cause { unknown, recognitionDataMissing };
+
     std::string message;
+    Cause cause = Cause::unknown;
     friend bool operator==(const PlatformError&, const PlatformError&) = default;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/geometry.h"
+#include "platform/native_window.h"
 #include "platform/result.h"
 #include "platform/screens.h"
 
@@ -17,11 +18,12 @@ struct Image {
     std::vector<std::uint8_t> rgba;
 };
 
-// Takes this application's windows off the screen for a grab and puts them back. Both run
-// on the capture thread and return once the request is done (hide: the windows unmapped),
-// so the application hops to its main thread itself.
+// Takes the popup's windows off the screen for a grab and puts back those the application
+// has not closed meanwhile. Both run on the capture thread and return once the request is
+// made, so the application hops to its main thread itself; hide gives the windows it took
+// off, for the capture to wait until they have left the screen.
 struct OwnWindowsHider {
-    std::function<void()> hide;
+    std::function<std::vector<NativeWindow>()> hide;
     std::function<void()> show;
 };
 

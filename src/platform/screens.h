@@ -25,7 +25,12 @@ class Screens {
     // The displays in the platform's order, the primary one first.
     virtual std::vector<Screen> screens() = 0;
     virtual std::optional<Screen> mainScreen() = 0;
+    // The pointer; where the desktop does not tell it, the place where a popup belongs
+    // instead (the focused window, else the middle of the active screen).
     virtual Point pointerLocation() = 0;
+    // Whether pointerLocation() is the pointer itself: only then is there anything to read
+    // around it.
+    virtual bool pointerKnown() = 0;
 };
 
 } // namespace veltaro

@@ -7,12 +7,22 @@
 
 namespace veltaro {
 
+// How a window names its application: X11's WM_CLASS instance and class ("xterm",
+// "XTerm"); a Wayland app_id in both.
+struct WindowClass {
+    std::string instance;
+    std::string name;
+    friend bool operator==(const WindowClass&, const WindowClass&) = default;
+};
+
 class Workspace {
   public:
     virtual ~Workspace() = default;
 
     // The process of the application that has the user's focus.
     virtual std::optional<Pid> frontmostProcessID() = 0;
+    // The class of the window that has the user's focus, if it can be told. Any thread.
+    virtual std::optional<WindowClass> frontmostWindowClass() = 0;
     // Opens an address in the default handler (the browser, the settings); true on success.
     virtual bool openURL(const std::string& url) = 0;
     // Ends the application's event loop.

@@ -1,9 +1,9 @@
 #include "ui/own_windows_hider.h"
 
+#include "ui/popup_panel.h"
+
 #include <QApplication>
 #include <QPointer>
-#include <QWidget>
-#include <memory>
 #include <vector>
 
 namespace veltaro {
@@ -17,27 +17,30 @@ void onMainThread(const std::function<void()>& work) {
 } // namespace
 
 OwnWindowsHider mainThreadWindowsHider() {
-    // The windows hidden for the grab in progress; the capture serialises its grabs.
-    auto hidden = std::make_shared<std::vector<QPointer<QWidget>>>();
+    // The panels taken off for the grab in progress; the capture serialises its grabs.
+    auto suspended = std::make_shared<std::vector<QPointer<PopupPanel>>>();
     return {
-        [hidden] {
-            onMainThread([hidden] {
+        [suspended] {
+            std::vector<NativeWindow> windows;
+            onMainThread([&] {
                 for (QWidget* window : QApplication::topLevelWidgets()) {
-                    if (window->isVisible()) {
-                        hidden->emplace_back(window);
-                        window->hide();
+                    auto* panel = dynamic_cast<PopupPanel*>(window);
+                    if (panel && panel->suspend()) {
+                        suspended->emplace_back(panel);
+                        windows.push_back(panel->winId());
                     }
                 }
             });
+            return windows;
         },
-        [hidden] {
-            onMainThread([hidden] {
-                for (const QPointer<QWidget>& window : *hidden) {
-                    if (window) {
-                        window->show();
+        [suspended] {
+            onMainThread([suspended] {
+                for (const QPointer<PopupPanel>& panel : *suspended) {
+                    if (panel) {
+                        panel->resume();
                     }
                 }
-                hidden->clear();
+                suspended->clear();
             });
         },
     };

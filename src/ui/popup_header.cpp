@@ -1,10 +1,12 @@
 #include "ui/popup_header.h"
 
+#include "ui/decorative_image.h"
 #include "ui/style.h"
 #include "ui/symbols.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 namespace veltaro {
@@ -15,10 +17,8 @@ PopupHeader::PopupHeader(QColor tint, std::function<void()> close, QWidget* pare
     layout->setContentsMargins(18, 13, 18, 10);
     layout->setSpacing(9);
 
-    auto* book = new QLabel(this);
-    book->setPixmap(symbolIcon(QStringLiteral("book"), tint, 16).pixmap(16, 16));
-    book->setAccessibleName({});
-    layout->addWidget(book);
+    book_ = std::make_unique<DecorativeImage>(
+        symbolIcon(QStringLiteral("book"), tint, 16).pixmap(16, 16), *layout);
     auto* name = new QLabel(QStringLiteral("Veltaro"), this);
     name->setFont(systemFont(14, QFont::DemiBold));
     layout->addWidget(name);
@@ -55,6 +55,13 @@ void PopupHeader::refresh(const PopupModel& model) {
         shortcut_->setToolTip(longForm);
         shortcut_->setAccessibleName(QStringLiteral("Global lookup shortcut ") + longForm);
     }
+}
+
+PopupHeader::~PopupHeader() = default;
+
+void PopupHeader::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    book_->paint(painter);
 }
 
 } // namespace veltaro

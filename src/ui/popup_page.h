@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QWidget>
+#include <string>
 
 namespace veltaro {
 
@@ -15,6 +16,9 @@ struct PageContext {
     const PopupCallbacks& callbacks;
     QColor tint;
     ResultServices services;
+    // How to bind the shortcut's command in the desktop's settings, where the desktop binds
+    // it; empty elsewhere.
+    std::string shortcutBinding;
 };
 
 // The page of one state. It lives while its state is shown and follows the model's changes.

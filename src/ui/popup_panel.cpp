@@ -2,31 +2,19 @@
 
 #include "platform/common/coordinates.h"
 
+#include "ui/style.h"
+
 #include <QGuiApplication>
 #include <QOpenGLWidget>
+#include <QPainterPath>
+#include <QRegion>
 #include <QVBoxLayout>
-#include <array>
-#include <cstdlib>
-#include <cstring>
-#include <xcb/xcb.h>
 
 namespace veltaro {
 
-namespace {
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    auto cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    free(reply);
-    return result;
-}
-
-} // namespace
-
-PopupPanel::PopupPanel(QWidget* view)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+PopupPanel::PopupPanel(QWidget* view, PanelWindowSystem& windowSystem)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      windowSystem_(windowSystem) {
     setWindowTitle(QStringLiteral("Veltaro"));
     setAccessibleName(QStringLiteral("Veltaro"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -45,32 +33,32 @@ PopupPanel::PopupPanel(QWidget* view)
         auto* openGL = new QOpenGLWidget(this);
         openGL->setFixedSize(0, 0);
     }
-    setX11WindowState();
 }
 
-// Qt keeps the states it does not manage itself when it maps the window, so these are set
-// once on the unmapped window: on every desktop, out of the task bar and pager.
-void PopupPanel::setX11WindowState() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection) {
+// The show event comes before the window is mapped.
+void PopupPanel::showEvent(QShowEvent*) {
+    windowSystem_.prepareToMap(winId());
+    fitShape();
+}
+
+void PopupPanel::resizeEvent(QResizeEvent*) {
+    fitShape();
+}
+
+// A compositor draws the card's rounded corners smooth; without one, their transparent
+// pixels would show black, so the window's shape cuts them off.
+void PopupPanel::fitShape() {
+    if (windowSystem_.composited()) {
+        clearMask();
         return;
     }
-    const auto window = static_cast<xcb_window_t>(winId());
-    const std::array<xcb_atom_t, 3> states{atom(connection, "_NET_WM_STATE_STICKY"),
-                                           atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                           atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, atom(connection, "_NET_WM_STATE"),
-                        XCB_ATOM_ATOM, 32, states.size(), states.data());
-    const std::uint32_t allDesktops = 0xFFFFFFFF;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
-                        atom(connection, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
-                        &allDesktops);
-    xcb_flush(connection);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), cardCornerRadius, cardCornerRadius);
+    setMask(QRegion(card.toFillPolygon().toPolygon()));
 }
 
 bool PopupPanel::isVisible() {
-    return QWidget::isVisible();
+    return suspended_ || QWidget::isVisible();
 }
 
 bool PopupPanel::isKeyWindow() {
@@ -89,17 +77,46 @@ void PopupPanel::setFrame(Rect frame) {
 }
 
 void PopupPanel::orderFrontRegardless() {
+    if (suspended_) {
+        return;
+    }
     show();
     raise();
 }
 
 void PopupPanel::makeKeyWindow() {
+    if (suspended_) {
+        activateOnResume_ = true;
+        return;
+    }
     raise();
     activateWindow();
 }
 
 void PopupPanel::orderOut() {
+    suspended_ = false;
     hide();
+}
+
+bool PopupPanel::suspend() {
+    if (suspended_ || !QWidget::isVisible()) {
+        return false;
+    }
+    activateOnResume_ = isActiveWindow();
+    hide();
+    suspended_ = true;
+    return true;
+}
+
+void PopupPanel::resume() {
+    if (!suspended_) {
+        return;
+    }
+    suspended_ = false;
+    orderFrontRegardless();
+    if (activateOnResume_) {
+        makeKeyWindow();
+    }
 }
 
 } // namespace veltaro

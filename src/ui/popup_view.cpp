@@ -17,8 +17,6 @@ namespace veltaro {
 
 namespace {
 
-constexpr double cornerRadius = 17;
-
 // Holds the page at the top of the space below the search bar. A page taller than that
 // space is cut at the bottom rather than squeezed, so the card keeps its shape and the
 // lines of text their spacing.
@@ -141,9 +139,10 @@ void PopupView::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
-    path.addRoundedRect(card, cornerRadius, cornerRadius);
+    path.addRoundedRect(card, cardCornerRadius, cardCornerRadius);
+    // Opaque: without a blur behind it, the lines of the window below would show through.
     QColor material = palette().color(QPalette::Window);
-    material.setAlphaF(0.97f);
+    material.setAlpha(255);
     painter.fillPath(path, material);
     painter.setPen(QPen(withOpacity(primaryColor(*this), 0.13), 1));
     painter.drawPath(path);

@@ -20,6 +20,9 @@ class PopupView : public QWidget {
               QWidget* parent = nullptr);
     ~PopupView() override;
 
+    // Shown on the setup page where the desktop binds the shortcut (pages made from now on).
+    void setShortcutBinding(std::string text) { context_.shortcutBinding = std::move(text); }
+
     PopupHeader* header() const { return header_; }
     SearchBar* searchBar() const { return searchBar_; }
     PopupPage* page() const { return page_; }

@@ -38,7 +38,11 @@ void addItems(QMenu& menu, const std::shared_ptr<const Menu>& root, const Menu& 
 
 } // namespace
 
+// The item shows from the start, with a placeholder until its image is set: one whose image
+// cannot be made still gives the menu.
 QtStatusItem::QtStatusItem() {
+    tray_.setIcon(placeholderTrayIcon());
+    tray_.show();
     QObject::connect(&tray_, &QSystemTrayIcon::activated, &tray_,
                      [this](QSystemTrayIcon::ActivationReason reason) {
                          if (reason == QSystemTrayIcon::Trigger && menu_) {
@@ -54,7 +58,6 @@ bool QtStatusItem::setImage(const std::string& symbolName, const std::string&) {
         return false;
     }
     tray_.setIcon(icon);
-    tray_.show();
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,20 +15,44 @@ namespace veltaro {
 
 namespace {
 
+// An example: its text on a capsule. Style sheets draw no capsule: a radius of more than
+// half the height gives square corners there.
+class ExampleButton : public QPushButton {
+  public:
+    ExampleButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+        setFont(monospaced(styledFont(TextStyle::caption)));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(text()) + 2 * horizontalPadding,
+                metrics.height() + 2 * verticalPadding};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor text = primaryColor(*this);
+        const double opacity = isDown() ? 0.16 : underMouse() ? 0.11 : 0.06;
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(text, opacity));
+        painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+        painter.setPen(text);
+        painter.drawText(rect(), Qt::AlignCenter, this->text());
+    }
+
+  private:
+    static constexpr int horizontalPadding = 8;
+    // Less than the five points of the design: the start page fits its panel height with it.
+    static constexpr int verticalPadding = 3;
+};
+
 QPushButton* exampleButton(const std::string& example, PageContext& context, QWidget* parent) {
-    auto* button = new QPushButton(qtText(example), parent);
-    button->setFont(monospaced(styledFont(TextStyle::caption)));
-    const QColor text = primaryColor(*parent);
-    const QColor fill = withOpacity(text, 0.06);
-    // A capsule: the radius is half the height of one caption line with its padding.
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none;"
-                                         " border-radius: 10px; padding: 3px 8px; }"
-                                         "QPushButton:hover { background: %3; }"
-                                         "QPushButton:pressed { background: %4; }")
-                              .arg(cssColor(text), cssColor(fill),
-                                   cssColor(withOpacity(text, 0.11)),
-                                   cssColor(withOpacity(text, 0.16))));
-    button->setCursor(Qt::PointingHandCursor);
+    auto* button = new ExampleButton(qtText(example), parent);
     QObject::connect(button, &QPushButton::clicked, parent, [&context, example] {
         context.model.setQuery(example);
         context.callbacks.search(example);

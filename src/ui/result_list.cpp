@@ -79,11 +79,12 @@ ResultList::ResultList(std::vector<Reference> references, QColor tint, ResultSer
         refresh();
     });
     toolbar->addWidget(copy_);
-    browser_ = new QPushButton(QStringLiteral("Browser"), this);
+    browser_ = new QPushButton(this);
     styleProminent(*browser_, tint_, ControlSize::small);
-    browser_->setIcon(symbolIcon(QStringLiteral("arrow.up.right.square"), Qt::white, 12));
-    connect(browser_, &QPushButton::clicked, this,
-            [this] { services_.workspace.openURL(selection_.shown().url()); });
+    connect(browser_, &QPushButton::clicked, this, [this] {
+        selection_.openInBrowser(services_.workspace);
+        refresh();
+    });
     toolbar->addWidget(browser_);
     layout->addLayout(toolbar);
 
@@ -147,6 +148,12 @@ void ResultList::refresh() {
     copy_->setIcon(
         symbolIcon(selection_.copied() ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"),
                    primaryColor(*this), 12));
+    browser_->setText(qtText(selection_.browserButtonTitle()));
+    browser_->setIcon(symbolIcon(selection_.browserFailed()
+                                     ? QStringLiteral("xmark")
+                                     : QStringLiteral("arrow.up.right.square"),
+                                 Qt::white, 12));
+    browser_->setToolTip(qtText(selection_.browserButtonHelp()));
     preview_->update(shown.url());
 }
 

@@ -7,7 +7,8 @@ class QVBoxLayout;
 
 namespace veltaro {
 
-// A page that scrolls vertically in place of the search bar and the state's page.
+// A page that scrolls vertically in place of the search bar and the state's page. Content a
+// few pixels taller than the page takes them from its bottom padding rather than scrolling.
 class ScrollingPage : public PopupPage {
   public:
     ScrollingPage(int padding, int spacing, QWidget* parent);
@@ -19,7 +20,12 @@ class ScrollingPage : public PopupPage {
     QVBoxLayout& column() { return *column_; }
     QWidget& content() { return *content_; }
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void fitBottomPadding();
+
+    int padding_;
     QScrollArea* scroll_;
     QWidget* content_;
     QVBoxLayout* column_;

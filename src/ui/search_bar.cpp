@@ -1,14 +1,15 @@
 #include "ui/search_bar.h"
 
 #include "core/trim.h"
+#include "ui/decorative_image.h"
 #include "ui/style.h"
 #include "ui/symbols.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPushButton>
 
 namespace veltaro {
@@ -26,10 +27,9 @@ SearchBar::SearchBar(PopupModel& model, const PopupCallbacks& callbacks, QColor 
     layout->setContentsMargins(outerMargin + 11, 5, outerMargin + 5, bottomMargin + 5);
     layout->setSpacing(9);
 
-    auto* glass = new QLabel(this);
-    glass->setPixmap(
-        symbolIcon(QStringLiteral("magnifyingglass"), secondaryColor(*this), 14).pixmap(14, 14));
-    layout->addWidget(glass);
+    magnifier_ = std::make_unique<DecorativeImage>(
+        symbolIcon(QStringLiteral("magnifyingglass"), secondaryColor(*this), 14).pixmap(14, 14),
+        *layout);
 
     field_ = new QLineEdit(this);
     field_->setPlaceholderText(QStringLiteral("Verse or hadith reference"));
@@ -37,6 +37,11 @@ SearchBar::SearchBar(PopupModel& model, const PopupCallbacks& callbacks, QColor 
     field_->setFrame(false);
     field_->setFont(styledFont(TextStyle::body));
     field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    // Dimmer than typed text in every style: some dark styles give the placeholder the text
+    // colour itself.
+    QPalette palette = field_->palette();
+    palette.setColor(QPalette::PlaceholderText, withOpacity(primaryColor(*this), 0.45));
+    field_->setPalette(palette);
     connect(field_, &QLineEdit::textEdited, this,
             [&model](const QString& text) { model.setQuery(text.toStdString()); });
     connect(field_, &QLineEdit::returnPressed, this,
@@ -62,6 +67,8 @@ SearchBar::SearchBar(PopupModel& model, const PopupCallbacks& callbacks, QColor 
     layout->addWidget(lookUp_);
 }
 
+SearchBar::~SearchBar() = default;
+
 void SearchBar::refresh(const PopupModel& model) {
     const QString query = qtText(model.query());
     // Setting an equal text would move the cursor to the end while the user types.
@@ -79,6 +86,7 @@ void SearchBar::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(field, 9, 9);
     painter.fillPath(path, withOpacity(primaryColor(*this), 0.055));
+    magnifier_->paint(painter);
 }
 
 } // namespace veltaro

@@ -1,15 +1,46 @@
 #include "ui/setup_page.h"
 
+#include "ui/decorative_image.h"
 #include "ui/style.h"
 #include "ui/symbols.h"
 #include "ui/wrapping_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace veltaro {
+
+namespace {
+
+// "Enabled" after its check mark, which only decorates.
+class EnabledLabel : public QWidget {
+  public:
+    EnabledLabel(QColor tint, QWidget* parent) : QWidget(parent) {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(4);
+        check_ = std::make_unique<DecorativeImage>(
+            symbolIcon(QStringLiteral("checkmark.circle"), tint, 12).pixmap(12, 12), *layout);
+        auto* text = new QLabel(QStringLiteral("Enabled"), this);
+        text->setFont(styledFont(TextStyle::caption));
+        setForeground(*text, tint);
+        layout->addWidget(text);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        check_->paint(painter);
+    }
+
+  private:
+    std::unique_ptr<DecorativeImage> check_;
+};
+
+} // namespace
 
 PermissionRow::PermissionRow(const QString& title, const QString& detail, QColor tint,
                              std::function<void()> action, QWidget* parent)
@@ -29,17 +60,7 @@ PermissionRow::PermissionRow(const QString& title, const QString& detail, QColor
     texts->addWidget(detailLabel);
     layout->addLayout(texts, 1);
 
-    enabled_ = new QWidget(this);
-    auto* enabledLayout = new QHBoxLayout(enabled_);
-    enabledLayout->setContentsMargins(0, 0, 0, 0);
-    enabledLayout->setSpacing(4);
-    auto* check = new QLabel(enabled_);
-    check->setPixmap(symbolIcon(QStringLiteral("checkmark.circle"), tint, 12).pixmap(12, 12));
-    enabledLayout->addWidget(check);
-    auto* enabledText = new QLabel(QStringLiteral("Enabled"), enabled_);
-    enabledText->setFont(styledFont(TextStyle::caption));
-    setForeground(*enabledText, tint);
-    enabledLayout->addWidget(enabledText);
+    enabled_ = new EnabledLabel(tint, this);
     layout->addWidget(enabled_);
 
     button_ = new QPushButton(this);
@@ -65,6 +86,13 @@ SetupPage::SetupPage(PageContext& context, QWidget* parent) : ScrollingPage(17, 
     shortcutLine_->setFont(styledFont(TextStyle::body));
     setForeground(*shortcutLine_, secondaryColor(*this));
     column().addWidget(shortcutLine_);
+    if (!context.shortcutBinding.empty()) {
+        auto* binding = new WrappingLabel(qtText(context.shortcutBinding), &content());
+        binding->setFont(styledFont(TextStyle::caption));
+        setForeground(*binding, secondaryColor(*this));
+        binding->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column().addWidget(binding);
+    }
 
     const auto& callbacks = context.callbacks;
     selectedText_ = new PermissionRow(

@@ -18,6 +18,9 @@ QFont systemFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 QFont styledFont(TextStyle style, QFont::Weight weight = QFont::Normal);
 QFont monospaced(QFont font);
 
+// The radius of the card's rounded corners.
+inline constexpr double cardCornerRadius = 17;
+
 // The popup's accent colour.
 QColor systemTeal();
 

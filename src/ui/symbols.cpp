@@ -1,5 +1,7 @@
 #include "ui/symbols.h"
 
+#include "ui/style.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <array>
@@ -70,6 +72,18 @@ QIcon trayIcon(const QString& symbolName) {
     }
     return QIcon::fromTheme(QStringLiteral("accessories-dictionary"),
                             bundled(QStringLiteral("tray-book.svg")));
+}
+
+QIcon placeholderTrayIcon() {
+    constexpr int size = 32;
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(systemTeal(), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawRoundedRect(QRectF(7, 4, 19, 24), 3, 3);
+    painter.drawLine(QPointF(11, 4), QPointF(11, 28));
+    return QIcon(pixmap);
 }
 
 } // namespace veltaro

@@ -147,7 +147,7 @@ TEST_F(LaunchTest, ATakenChoiceExplainsItselfAndChangesNothing) {
     choose(item(shortcutMenu(), "Ctrl+Shift+Q"));
     EXPECT_EQ(state(), State(popup::Message{"Shortcut unavailable",
                                             "Another app may be using Ctrl+Shift+Q. Choose a "
-                                            "different shortcut from the menu bar."}));
+                                            "different shortcut from the tray menu."}));
     EXPECT_TRUE(window().key);
     EXPECT_EQ(app->currentShortcut(), Shortcut::optionShift);
     EXPECT_EQ(preferences.strings.count("globalShortcut"), 0u);

@@ -15,8 +15,9 @@ TEST(LaunchOptionsTest, HelpAndVersionAreRecognisedAndToolkitOptionsPassThrough)
     EXPECT_TRUE(std::get<LaunchOptions>(parsed({"--help"})).help);
     EXPECT_TRUE(std::get<LaunchOptions>(parsed({"-h"})).help);
     EXPECT_TRUE(std::get<LaunchOptions>(parsed({"--version"})).version);
+    EXPECT_TRUE(std::get<LaunchOptions>(parsed({"--look-up"})).lookUp);
     const auto plain = std::get<LaunchOptions>(parsed({"-platform", "xcb", "-session", "1a2b"}));
-    EXPECT_FALSE(plain.help || plain.version);
+    EXPECT_FALSE(plain.help || plain.version || plain.lookUp);
 }
 
 TEST(LaunchOptionsTest, AnUnknownLongOptionIsNamed) {

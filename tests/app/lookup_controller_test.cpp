@@ -157,6 +157,15 @@ INSTANTIATE_TEST_SUITE_P(
                  popup::Message{"Screen lookup unavailable", "The display could not be read. Try "
                                                              "again or enter the reference above."},
                  false},
+        StateRow{"screenFailedRecognitionDataMissing",
+                 [](ControllerTest& t) {
+                     t.textCapture.screenText =
+                         PlatformError{"no data", PlatformError::Cause::recognitionDataMissing};
+                     pressShortcut(t);
+                 },
+                 popup::Message{"Screen lookup unavailable",
+                                std::string(text(Text::recognitionDataMissing))},
+                 false},
         StateRow{"screenFailedCaptureWithdrawn",
                  [](ControllerTest& t) {
                      t.textCapture.screenText = PlatformError{"denied"};
@@ -250,6 +259,28 @@ TEST_F(ControllerTest, WithoutScreensTheSelectionIsReadWithoutAPoint) {
     executor.runAll();
     ASSERT_EQ(textCapture.selectionRequests.size(), 1u);
     EXPECT_EQ(textCapture.selectionRequests[0].at, std::nullopt);
+}
+
+TEST_F(ControllerTest, WithoutThePointerNothingIsReadAroundThePopupsPlace) {
+    screens.known = false;
+    screens.pointer = {500, 400};
+    app->hotkeyPressed();
+    EXPECT_EQ(app->anchor(), (Point{500, 400}));
+    executor.runAll();
+    ASSERT_EQ(textCapture.selectionRequests.size(), 1u);
+    EXPECT_EQ(textCapture.selectionRequests[0].at, std::nullopt);
+    EXPECT_EQ(state(), State(noSelection()));
+    EXPECT_TRUE(textCapture.regionRequests.empty());
+    EXPECT_FALSE(app->model().canReadScreen());
+    callbacks().readScreen();
+    EXPECT_TRUE(textCapture.regionRequests.empty());
+
+    permissions.accessibility = false;
+    app->hotkeyPressed();
+    app->hotkeyPressed();
+    executor.runAll();
+    EXPECT_EQ(state(), State(popup::SelectedTextPermission{}));
+    EXPECT_TRUE(textCapture.regionRequests.empty());
 }
 
 TEST_F(ControllerTest, ASecondLookupWinsOverASlowerFirst) {

@@ -1,6 +1,7 @@
 #include "app/page_preview.h"
 #include "app/result_selection.h"
 #include "support/fake_pasteboard.h"
+#include "support/fake_workspace.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,26 @@ TEST(ResultSelectionTest, CopiesEveryTitleAndAddressAndSaysCopiedOnlyOnSuccess) 
     two.copy(clipboard);
     EXPECT_EQ(clipboard.plainText(), two.copyText());
     EXPECT_EQ(two.copyButtonTitle(), "Copied");
+}
+
+TEST(ResultSelectionTest, SaysSoWhileTheBrowserCouldNotOpenThePage) {
+    ResultSelection selection({quran, bukhari});
+    EXPECT_EQ(selection.browserButtonTitle(), "Browser");
+    EXPECT_EQ(selection.browserButtonHelp(), "");
+
+    testing::FakeWorkspace workspace; // opens nothing
+    selection.select(bukhari);
+    selection.openInBrowser(workspace);
+    EXPECT_EQ(workspace.opened, std::vector<std::string>{bukhari.url()});
+    EXPECT_TRUE(selection.browserFailed());
+    EXPECT_EQ(selection.browserButtonTitle(), "Not Opened");
+    EXPECT_EQ(selection.browserButtonHelp(),
+              "No browser could open the page. Copy the link instead.");
+
+    workspace.openable.insert(bukhari.url());
+    selection.openInBrowser(workspace);
+    EXPECT_FALSE(selection.browserFailed());
+    EXPECT_EQ(selection.browserButtonTitle(), "Browser");
 }
 
 TEST(PreviewCoordinatorTest, LoadsEachAddressOnceAndNotWhatIsShown) {

@@ -4,6 +4,7 @@
 #include "support/fake_copy_keystroke.h"
 #include "support/fake_pasteboard.h"
 #include "support/fake_primary_selection.h"
+#include "support/fake_workspace.h"
 
 #include <algorithm>
 #include <functional>
@@ -52,8 +53,9 @@ class SelectionReadTest : public ::testing::Test {
         FakeAccessibility tree{clock};
         tree.set("app", Attribute::focusedElement, of(FakeAccessibility::element("field")));
         setUp(tree);
-        return Selection::read(Point{1, 2}, frontmost,
-                               SelectionServices{tree, pasteboard, primary, keystroke, clock});
+        return Selection::read(
+            Point{1, 2}, frontmost,
+            SelectionServices{tree, pasteboard, primary, keystroke, workspace, clock});
     }
 
     FakeClock clock;
@@ -61,7 +63,8 @@ class SelectionReadTest : public ::testing::Test {
     FakePasteboard pasteboard;
     FakePrimarySelection primary;
     FakeCopyKeystroke keystroke{clock, pasteboard};
-    SelectionServices services{ax, pasteboard, primary, keystroke, clock};
+    testing::FakeWorkspace workspace;
+    SelectionServices services{ax, pasteboard, primary, keystroke, workspace, clock};
 };
 
 struct ReadCase {
@@ -349,7 +352,24 @@ TEST_F(SelectionReadTest, SecureElementAtThePointer) {
     EXPECT_EQ(keystroke.posts, 0);
 }
 
-TEST_F(SelectionReadTest, PrimarySelectionOfTheFrontmostApplication) {
+// An application that gives no element of its own, as xterm does.
+class SilentApplicationTest : public SelectionReadTest {
+  protected:
+    SilentApplicationTest() { ax.set("app", Attribute::focusedElement, AttributeRead::failed()); }
+
+    // A read on a clipboard of its own, where the copy keystroke would land "copied"; with
+    // the number of keystrokes posted.
+    std::pair<Selection, int> readWithCopy() {
+        FakePasteboard clipboard;
+        FakeCopyKeystroke copy{clock, clipboard};
+        copy.copyLandsAfter(0.01, {textItem("copied")});
+        SelectionServices s{ax, clipboard, primary, copy, workspace, clock};
+        Selection selection = Selection::read(Point{1, 2}, frontmost, s);
+        return {selection, copy.posts};
+    }
+};
+
+TEST_F(SilentApplicationTest, PrimarySelectionOfTheFrontmostApplication) {
     struct {
         const char* name;
         std::optional<Pid> owner;
@@ -365,15 +385,12 @@ TEST_F(SelectionReadTest, PrimarySelectionOfTheFrontmostApplication) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakePasteboard clipboard;
-        FakeCopyKeystroke copy{clock, clipboard};
-        copy.copyLandsAfter(0.01, {textItem("copied")});
         primary.owner = c.owner;
         primary.inProgress = c.inProgress;
         primary.selected = c.selected;
-        SelectionServices s{ax, clipboard, primary, copy, clock};
-        EXPECT_EQ(Selection::read(Point{1, 2}, frontmost, s), c.expected);
-        EXPECT_EQ(copy.posts, c.expected == text("copied") ? 1 : 0);
+        const auto [selection, posts] = readWithCopy();
+        EXPECT_EQ(selection, c.expected);
+        EXPECT_EQ(posts, c.expected == text("copied") ? 1 : 0);
     }
 }
 
@@ -385,7 +402,58 @@ TEST_F(SelectionReadTest, AccessibilityComesBeforePrimary) {
     EXPECT_EQ(primary.textReads, 0);
 }
 
+TEST_F(SelectionReadTest, AnApplicationThatAnswersWithNothingSelectedHasNothingSelected) {
+    // A password field's bullets stay on PRIMARY after its highlight has gone.
+    primary.owner = frontmost;
+    primary.selected = "\u25cf\u25cf\u25cf\u25cf";
+    keystroke.copyLandsAfter(0.01, {textItem("copied")});
+    struct {
+        const char* name;
+        AttributeRead focus;
+        std::optional<std::string> pointed;
+    } answers[] = {
+        {"its focused element", of(FakeAccessibility::element("field")), std::nullopt},
+        {"only the element under the pointer", AttributeRead::absent(), "paragraph"},
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.name);
+        ax.set("app", Attribute::focusedElement, answer.focus);
+        ax.elementAtPoint = answer.pointed;
+        EXPECT_EQ(read(), unavailable);
+        EXPECT_EQ(primary.textReads, 0);
+        EXPECT_EQ(keystroke.posts, 0);
+    }
+}
+
+TEST_F(SilentApplicationTest, TheCopyNeverGoesToATerminalEmulator) {
+    struct {
+        const char* name;
+        std::optional<WindowClass> windowClass;
+        AttributeRead systemFocusRole;
+        bool copies;
+    } cases[] = {
+        {"xterm by its class", WindowClass{"xterm", "XTerm"}, AttributeRead::absent(), false},
+        {"a terminal by its role", std::nullopt, of(std::string{terminalRole}), false},
+        {"an editor", WindowClass{"gedit", "Gedit"}, of(OtherValue{}), true},
+        {"an unknown window", std::nullopt, AttributeRead::failed(), true},
+    };
+    ax.set("system", Attribute::focusedElement, of(FakeAccessibility::element("other")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        workspace.windowClass = c.windowClass;
+        ax.set("other", Attribute::role, c.systemFocusRole);
+        const auto [selection, posts] = readWithCopy();
+        EXPECT_EQ(selection, c.copies ? text("copied") : unavailable);
+        EXPECT_EQ(posts, c.copies ? 1 : 0);
+    }
+}
+
 TEST_F(SelectionReadTest, NothingAnywhereIsUnavailable) {
+    EXPECT_EQ(read(), unavailable);
+    EXPECT_EQ(keystroke.posts, 0);
+}
+
+TEST_F(SilentApplicationTest, NothingAnywhereIsUnavailableAfterTheCopy) {
     EXPECT_EQ(read(), unavailable);
     EXPECT_EQ(keystroke.posts, 1);
 }

@@ -31,10 +31,10 @@ TEST(ShortcutTest, DisplayFormsNameTheLinuxKeys) {
 }
 
 TEST(WordingTest, DesktopWordingsNeverNameTheMac) {
-    for (int i = 0; i <= static_cast<int>(Text::controlShiftTitle); ++i) {
+    for (int i = 0; i <= static_cast<int>(Text::chooseAnotherShortcut); ++i) {
         std::string_view desktop = wording(static_cast<Text>(i)).desktop;
         EXPECT_FALSE(desktop.empty()) << i;
-        for (std::string_view word : {"Mac", "System Settings", "\u2325", "\u2303", "\u21e7"}) {
+        for (std::string_view word : {"Mac", "System Settings", "\u2325", "\u2303", "\u21e7", "menu bar"}) {
             EXPECT_EQ(desktop.find(word), std::string_view::npos) << desktop;
         }
     }

@@ -232,6 +232,31 @@ TEST(LookupCli, AnIllFormedWholeInputIsAnsweredWithoutReadingOn) {
     EXPECT_LT(run.bytesTaken, 16u << 20); // a piece past the bad byte and the pipe's buffer
 }
 
+TEST(LookupCli, ANumberThatTheCutSplitsIsNotLookedUp) {
+    // The cut after 8000 characters keeps "Quran 2:25" of the citation.
+    const std::string cutInNumber = std::string(7989, '.') + " Quran 2:255";
+    const auto lines = lookup({"--lines"}, cutInNumber + "\nBukhari 1\n");
+    EXPECT_EQ(lines.out, enterReference + "\n" + bukhari1);
+    EXPECT_EQ(lines.status, 1);
+    EXPECT_EQ(lookup({}, cutInNumber).out, enterReference + "\n");
+}
+
+TEST(LookupCli, TheWorkOfATextIsBoundedWhateverItsMarks) {
+    std::string heavy = "e";
+    for (int i = 0; i < 2000; ++i) {
+        heavy += "\u0301";
+    }
+    // 8000 characters of 2000 marks each, 32 MB: the text ends before the first of them.
+    const std::string sevenfold =
+        "{\"references\":[{\"collection\":\"bukhari\",\"number\":\"7\",\"title\":\"Sahih "
+        "al-Bukhari 7\",\"url\":\"https://sunnah.com/bukhari:7\"}]}\n";
+    const auto run = lookupStreaming({"--lines", "--json"}, "Bukhari 7 and ", heavy,
+                                     8000 * heavy.size(), "\nBukhari 1\n");
+    EXPECT_EQ(run.run.out, sevenfold + bukhari1Json);
+    EXPECT_EQ(run.run.status, 0);
+    EXPECT_LT(run.maxResidentKiB, 64 * 1024);
+}
+
 TEST(LookupCli, WriteErrorsAreReportedWithExitStatus2) {
     struct Case {
         StandardOutput output;

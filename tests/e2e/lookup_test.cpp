@@ -1,8 +1,13 @@
 // Lookups as a user makes them: typed into the popup, selected in another application,
 // read from the screen under the pointer, and refused in a password field.
+#include "support/e2e_paths.h"
 #include "support/end_to_end.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 
 namespace veltaro::test {
 namespace {
@@ -11,6 +16,11 @@ using namespace std::chrono_literals;
 
 class Lookup : public EndToEnd {
   protected:
+    // Alt+Shift+Q held for a while, as a hand presses it.
+    static void holdShortcut() {
+        xdotool({"keydown", "alt+shift+q", "sleep", "0.25", "keyup", "q+shift+alt"});
+    }
+
     // The result page of one reference: its title and the copy button show.
     bool showsResult(const std::string& title) {
         return waitForElement("Copy Link", "push button") && waitForElement(title);
@@ -21,6 +31,10 @@ TEST_F(Lookup, ATypedReferenceShowsItsResultAndThePreviewLoadsItsPage) {
     moveTo(400, 300);
     launch();
     ASSERT_TRUE(waitForElement("Look up a reference"));
+    // The header's book and the field's magnifier only decorate: no image for screen readers.
+    for (const auto& element : shown()) {
+        EXPECT_NE(element.role, "image") << element.name;
+    }
     xdotool({"type", "--delay", "5", "Quran 2:255"});
     keys("Return");
     EXPECT_TRUE(showsResult("Quran 2:255"));
@@ -77,6 +91,55 @@ INSTANTIATE_TEST_SUITE_P(
                     SelectionCase{"xterm", "Bukhari 1", "Sahih al-Bukhari 1", "/bukhari:1"}),
     [](const auto& info) { return info.param.application; });
 
+TEST_F(Lookup, AnXtermSelectionWinsOverTheLineUnderThePointer) {
+    setPreference("hasOpened", "true");
+    launch();
+    const auto window =
+        xterm("printf '%s\\n\\n\\n\\n\\n\\n\\n%s\\n' \"$0\" \"$1\"; exec sleep 100000",
+              {"Sunan an-Nasa'i 3104", "Quran 2:255"});
+    selectXtermRow(window, 0);
+    // On the other citation, too far from the selection for a screen read to find that.
+    const auto away = xtermRow(window, 7);
+    moveTo(away.x + 30, away.y);
+    holdShortcut();
+    EXPECT_TRUE(showsResult("Sunan an-Nasa\u2019i 3104"));
+    EXPECT_FALSE(findElement(shown(), "Quran 2:255"));
+}
+
+TEST_F(Lookup, AShellLineTypedInXtermSurvivesTwentyLookups) {
+    setPreference("hasOpened", "true");
+    launch();
+    // The shell line the user is typing, written to a file once Return ends it.
+    const std::string typed = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/typed-line";
+    const auto window =
+        xterm("IFS= read -r line; printf '%s' \"$line\" > \"$0\"; exec sleep 100000", {typed});
+    activate(window);
+    const std::string line = "echo hello Quran 2:255";
+    xdotool({"type", "--delay", "5", line});
+    for (int press = 0; press < 20; ++press) {
+        SCOPED_TRACE(press);
+        activate(window);
+        const auto on = xtermRow(window, 0);
+        moveTo(on.x + 120, on.y);
+        holdShortcut();
+        ASSERT_TRUE(waitForPopup(true));
+        // A click on the bare desktop closes it.
+        clickAt(1200, 960);
+        ASSERT_TRUE(waitForPopup(false));
+    }
+    activate(window);
+    keys("Return");
+    std::string written;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            std::ifstream file(typed);
+            written.assign(std::istreambuf_iterator<char>(file), {});
+            return !written.empty();
+        },
+        timeout));
+    EXPECT_EQ(written, line);
+}
+
 TEST_F(Lookup, WithNothingSelectedTheScreenUnderThePointerIsRead) {
     setPreference("hasOpened", "true");
     launch();
@@ -85,6 +148,51 @@ TEST_F(Lookup, WithNothingSelectedTheScreenUnderThePointerIsRead) {
     keys("alt+shift+q");
     EXPECT_TRUE(showsResult("Quran 2:255"));
     EXPECT_TRUE(sites_.requested("/2/255"));
+}
+
+TEST_F(Lookup, AScreenReadLeavesTheTrayIconInTheTray) {
+    setPreference("hasOpened", "true");
+    launch();
+    const auto icon = trayIcon();
+    ASSERT_TRUE(icon);
+    const auto window = citationWindow("Quran 2:255");
+    for (int lookup = 0; lookup < 2; ++lookup) {
+        moveTo(window.box.centerX(), window.box.centerY());
+        keys("alt+shift+q");
+        ASSERT_TRUE(showsResult("Quran 2:255"));
+        clickAt(1200, 960);
+        ASSERT_TRUE(waitForPopup(false));
+    }
+    const auto inTheTray = [&] {
+        const auto now = trayIcon();
+        return now && now->x == icon->x && now->y == icon->y;
+    };
+    EXPECT_TRUE(inTheTray());
+    EXPECT_FALSE(waitUntil([&] { return !inTheTray(); }, 1s));
+}
+
+TEST_F(Lookup, AStalePrimaryOfAPasswordFieldLosesToTheParagraphUnderThePointer) {
+    setPreference("hasOpened", "true");
+    launch();
+    auto process = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"/usr/bin/python3",
+                                 e2eSourcePath("helpers/stale_primary_window.py"), "hunter22",
+                                 "Quran 2:255"},
+        ChildProcess::Options{.captureOutput = true});
+    const auto ready = process->readLine(timeout);
+    ASSERT_TRUE(ready && ready->starts_with("ready")) << ready.value_or("");
+    ScreenBox paragraph;
+    std::istringstream(ready->substr(5)) >> paragraph.x >> paragraph.y >> paragraph.width >>
+        paragraph.height;
+    // The field's bullets are on PRIMARY, owned by the application in front.
+    const auto owner = x_.selectionOwner("PRIMARY");
+    ASSERT_TRUE(owner);
+    ASSERT_EQ(x_.windowPid(*owner), process->pid());
+    ASSERT_EQ(activePid(), process->pid());
+
+    moveTo(paragraph.centerX(), paragraph.centerY());
+    holdShortcut();
+    EXPECT_TRUE(showsResult("Quran 2:255"));
 }
 
 TEST_F(Lookup, APasswordFieldIsProtectedAndTheScreenIsNotRead) {

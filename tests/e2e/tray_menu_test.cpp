@@ -85,7 +85,7 @@ TEST_F(TrayMenu, ACombinationHeldByAnotherClientIsRefusedAndTheOldOneWorks) {
     chooseShortcut("Ctrl+Shift+Q");
     EXPECT_TRUE(waitForElement("Shortcut unavailable"));
     EXPECT_TRUE(findElement(shown(), "Another app may be using Ctrl+Shift+Q. Choose a different "
-                                     "shortcut from the menu bar."));
+                                     "shortcut from the tray menu."));
     EXPECT_NE(preference("globalShortcut"), "controlShift");
     keys("Escape");
     EXPECT_TRUE(shortcutLooksUp("alt+shift+q"));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -71,6 +72,7 @@ const std::vector<InstalledFile>& installedFiles() {
         {VELTARO_DATADIR "/applications/org.veltaro.Veltaro.desktop", false},
         {VELTARO_DATADIR "/icons/hicolor/scalable/apps/org.veltaro.Veltaro.svg", false},
         {VELTARO_MANDIR "/man1/veltaro-lookup.1", false},
+        {VELTARO_DATADIR "/doc/veltaro/copyright", false},
     };
     return files;
 }
@@ -114,7 +116,7 @@ class InstalledTree : public ::testing::Test {
     static inline Output install_;
 };
 
-TEST_F(InstalledTree, HoldsExactlyTheProgramsPluginEntryIconAndManPage) {
+TEST_F(InstalledTree, HoldsExactlyTheProgramsPluginEntryIconManPageAndCopyright) {
     std::set<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(prefix())) {
         if (!entry.is_directory()) {
@@ -271,6 +273,53 @@ TEST_F(DebianPackage, InstallsTheTreeUnderUsrAndNothingElse) {
         }
     }
     EXPECT_EQ(files, installedPaths());
+}
+
+// Debian's machine-readable format: a header, a paragraph for every file, and the text of
+// every licence named.
+TEST_F(DebianPackage, HasACopyrightFileInDebiansFormat) {
+    const Output copyright = runShell("dpkg-deb --fsys-tarfile " + quoted(package_.string()) +
+                                      " | tar -xO ./usr/share/doc/veltaro/copyright");
+    ASSERT_EQ(copyright.status, 0);
+    std::vector<std::map<std::string, std::string>> paragraphs(1);
+    std::string field;
+    std::istringstream lines(copyright.text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) {
+            paragraphs.emplace_back();
+        } else if (line.front() == ' ') {
+            paragraphs.back()[field] += "\n" + line.substr(1);
+        } else {
+            const auto colon = line.find(':');
+            ASSERT_NE(colon, std::string::npos) << line;
+            field = line.substr(0, colon);
+            paragraphs.back()[field] = line.substr(colon + 1 + (line[colon + 1] == ' '));
+        }
+    }
+    EXPECT_EQ(paragraphs.front()["Format"],
+              "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
+    std::set<std::string> named;
+    std::set<std::string> texts;
+    bool everyFile = false;
+    for (auto& paragraph : paragraphs) {
+        if (!paragraph.count("License")) {
+            continue;
+        }
+        const std::string license = paragraph["License"];
+        const std::string name = license.substr(0, license.find('\n'));
+        if (paragraph.count("Files")) {
+            EXPECT_FALSE(paragraph["Copyright"].empty()) << paragraph["Files"];
+            everyFile = everyFile || paragraph["Files"] == "*";
+            named.insert(name);
+        }
+        if (license.find('\n') != std::string::npos) {
+            texts.insert(name);
+        }
+    }
+    EXPECT_TRUE(everyFile);
+    for (const auto& name : named) {
+        EXPECT_TRUE(texts.count(name)) << "no text for the licence " << name;
+    }
 }
 
 // With maintainer scripts, dpkg keeps a removed package on record until it is purged.

@@ -9,10 +9,12 @@ class FakeScreens : public Screens {
     std::vector<Screen> all;
     std::optional<Screen> main;
     Point pointer;
+    bool known = true;
 
     std::vector<Screen> screens() override { return all; }
     std::optional<Screen> mainScreen() override { return main; }
     Point pointerLocation() override { return pointer; }
+    bool pointerKnown() override { return known; }
 
     // One display with the same frame and visible frame; the main screen too.
     void setSingle(Rect frame) {

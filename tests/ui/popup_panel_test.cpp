@@ -1,4 +1,5 @@
 #include "platform/common/coordinates.h"
+#include "support/fake_panel_window_system.h"
 #include "ui/popup_panel.h"
 
 #include <QApplication>
@@ -11,7 +12,8 @@ namespace {
 
 class PopupPanelTest : public ::testing::Test {
   protected:
-    PopupPanel panel{new QWidget};
+    testing::FakePanelWindowSystem windowSystem;
+    PopupPanel panel{new QWidget, windowSystem};
 };
 
 TEST_F(PopupPanelTest, FramesRoundTripInTheLowerLeftSpaceForEveryStateHeight) {

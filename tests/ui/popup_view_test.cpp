@@ -1,3 +1,4 @@
+#include "app/popup_metrics.h"
 #include "app/wording.h"
 #include "core/site_settings.h"
 #include "ui/popup_header.h"
@@ -6,9 +7,12 @@
 #include "ui/sources_page.h"
 #include "ui_fixture.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gmock/gmock.h>
 
 namespace veltaro::testing {
@@ -97,12 +101,52 @@ TEST_F(PopupViewTest, ReadyPageShowsHeadingHintAndExamples) {
     EXPECT_EQ(buttons[1], "Bukhari 1");
 }
 
+// Capsules: the ends are half circles, so the corners of the button's box show the card
+// while the middle of its left edge shows the fill.
+TEST_F(PopupViewTest, ExampleButtonsAreCapsules) {
+    view->resize(470, 246);
+    settle();
+    const QImage card = view->grab().toImage();
+    for (const std::string example : {"Quran 2:255", "Bukhari 1"}) {
+        QAbstractButton* button = shownButton(*view->page(), example);
+        ASSERT_NE(button, nullptr);
+        const QRect box(button->mapTo(view.get(), QPoint(0, 0)), button->size());
+        ASSERT_GT(box.height(), 10);
+        const QRgb outside = card.pixel(box.left() - 2, box.center().y());
+        EXPECT_NE(card.pixel(box.left() + 1, box.center().y()), outside) << example;
+        for (const QPoint corner : {box.topLeft() + QPoint(1, 1), box.bottomLeft() + QPoint(1, -1),
+                                    box.topRight() + QPoint(-1, 1)}) {
+            EXPECT_EQ(card.pixel(corner), outside) << example << " " << corner.x() << ","
+                                                   << corner.y();
+        }
+    }
+}
+
 // The panel's height for the ready state leaves the page its whole bottom padding.
 TEST_F(PopupViewTest, ReadyPageFitsItsPanelHeight) {
     view->resize(470, 246);
     settle();
     PopupPage& page = *view->page();
     EXPECT_LE(page.heightForWidth(page.width()), page.parentWidget()->height());
+}
+
+// A few pixels more than the panel's height come out of the bottom padding: no scroll bar
+// for them. Content that does not fit still scrolls.
+TEST_F(PopupViewTest, ScrollingPagesShowAScrollBarOnlyForRealOverflow) {
+    const auto scrollBarShown = [&] {
+        settle();
+        auto* scrollArea = view->page()->findChild<QScrollArea*>();
+        return scrollArea->verticalScrollBar()->isVisible();
+    };
+    model.setAccessibilityRequested(true);
+    for (const State& state : {State{popup::Setup{}}, State{popup::Sources{}}}) {
+        model.setState(state);
+        const int height = static_cast<int>(popupHeight(state));
+        view->resize(470, height);
+        EXPECT_FALSE(scrollBarShown()) << height;
+        view->resize(470, height - 60);
+        EXPECT_TRUE(scrollBarShown()) << height;
+    }
 }
 
 TEST_F(PopupViewTest, ExampleReplacesTheQueryThenSearches) {
@@ -382,6 +426,101 @@ TEST_F(PopupViewTest, SourcesLinksOpenTheSitesAndThePrivacyNoteIsTrue) {
     EXPECT_THAT(std::string(text(Text::privacyNote)),
                 HasSubstr("The preview loads the page you look up from its site"));
     EXPECT_THAT(shownLabels(sources), Contains(std::string(text(Text::privacyNote))));
+}
+
+} // namespace
+} // namespace veltaro::testing
+
+namespace veltaro::testing {
+namespace {
+
+// How far the brightest pixel of the widget's left half stands out from its darkest, as drawn
+// in its window: the start of its text against the background.
+int contrast(QWidget& widget) {
+    const QSize half(widget.width() / 2, widget.height());
+    const QImage image =
+        widget.window()->grab(QRect(widget.mapTo(widget.window(), QPoint(0, 0)), half)).toImage();
+    int lightest = 0;
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int gray = qGray(image.pixel(x, y));
+            lightest = std::max(lightest, gray);
+            darkest = std::min(darkest, gray);
+        }
+    }
+    return lightest - darkest;
+}
+
+// A dark style whose placeholder colour is its text colour, as some give.
+TEST(PopupDarkStyleTest, PlaceholderIsDimmerThanTypedText) {
+    const QPalette saved = QApplication::palette();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2e));
+    dark.setColor(QPalette::Base, QColor(0x2b, 0x2b, 0x2e));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                            QPalette::PlaceholderText}) {
+        dark.setColor(role, QColor(0xf2, 0xf2, 0xf2));
+    }
+    QApplication::setPalette(dark);
+    {
+        PopupModel model;
+        RecordedCallbacks recorded{model};
+        FakePasteboard pasteboard;
+        FakeWorkspace workspace;
+        FakeWebViews webViews;
+        PopupView view(model, recorded.callbacks(), QColor(0x30, 0xB0, 0xC7),
+                       ResultServices{pasteboard, workspace, webViews});
+        view.resize(470, 246);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        QLineEdit& field = *view.searchBar()->field();
+        // Without the text cursor, which is as bright as the text.
+        field.clearFocus();
+        const int placeholder = contrast(field);
+        model.setQuery("Verse or hadith reference");
+        const int typed = contrast(field);
+        EXPECT_LT(placeholder, typed * 3 / 4) << placeholder << " vs " << typed;
+    }
+    QApplication::setPalette(saved);
+}
+
+} // namespace
+} // namespace veltaro::testing
+
+namespace veltaro::testing {
+namespace {
+
+// Every accessible below `root`, depth first.
+void collectAccessibles(QAccessibleInterface* root, std::vector<QAccessibleInterface*>& found) {
+    for (int i = 0; i < root->childCount(); ++i) {
+        if (QAccessibleInterface* child = root->child(i)) {
+            found.push_back(child);
+            collectAccessibles(child, found);
+        }
+    }
+}
+
+// The book in the header, the magnifier in the search bar and the check mark beside
+// "Enabled" only decorate.
+TEST_F(PopupViewTest, ScreenReadersMeetNoImages) {
+    model.setAccessibilityAllowed(true);
+    model.setCaptureAllowed(true);
+    for (const State& state : {State{popup::Ready{}}, State{popup::Setup{}}}) {
+        model.setState(state);
+        settle();
+        std::vector<QAccessibleInterface*> accessibles;
+        collectAccessibles(QAccessible::queryAccessibleInterface(view.get()), accessibles);
+        ASSERT_FALSE(accessibles.empty());
+        for (QAccessibleInterface* accessible : accessibles) {
+            EXPECT_NE(accessible->role(), QAccessible::Graphic)
+                << accessible->object()->metaObject()->className() << " in "
+                << accessible->object()->parent()->metaObject()->className();
+            if (accessible->role() == QAccessible::StaticText) {
+                EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty());
+            }
+        }
+    }
 }
 
 } // namespace

@@ -146,6 +146,19 @@ TEST_F(ResultListTest, LongTitleIsCutWithAnEllipsis) {
     EXPECT_EQ(title.shownText(), title.text());
 }
 
+TEST_F(ResultListTest, TheBrowserButtonSaysWhenThePageCouldNotBeOpened) {
+    ResultList& list = showResults({quran("2:255")});
+    EXPECT_EQ(list.browserButton()->text(), "Browser");
+    list.browserButton()->click(); // the workspace opens nothing
+    EXPECT_EQ(list.browserButton()->text(), "Not Opened");
+    EXPECT_EQ(list.browserButton()->toolTip(),
+              "No browser could open the page. Copy the link instead.");
+    workspace.openable.insert(quran("2:255").url());
+    list.browserButton()->click();
+    EXPECT_EQ(list.browserButton()->text(), "Browser");
+    EXPECT_EQ(list.browserButton()->toolTip(), "");
+}
+
 TEST_F(ResultListTest, MissingWebEngineLeavesCopyAndBrowserWorking) {
     webViews.unavailable = true;
     ResultList& list = showResults({quran("2:255")});

@@ -89,6 +89,13 @@ TEST(QtStatusItemTest, ImageAndToolTip) {
     EXPECT_EQ(status.systemTrayIcon().toolTip(), "Veltaro");
 }
 
+TEST(QtStatusItemTest, ShowsAlsoWhenItsImageCannotBeMade) {
+    QtStatusItem status;
+    EXPECT_FALSE(status.setImage("no.such.symbol", "Veltaro"));
+    EXPECT_TRUE(status.systemTrayIcon().isVisible());
+    EXPECT_FALSE(status.systemTrayIcon().icon().isNull());
+}
+
 TEST(QtStatusBarTest, ItemIsMadeAlsoWithoutATrayHost) {
     // The offscreen platform has no tray; one may appear later.
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());

@@ -254,11 +254,15 @@ TEST_F(AtspiAccessibilityTest, ReadsWithoutAnAnswerAreAbsentOrFailed) {
     // The application object has no text, and AT-SPI nothing of these attributes.
     for (const Attribute name :
          {Attribute::selectedText, Attribute::selectedTextRange, Attribute::selectedTextMarkerRange,
-          Attribute::subrole, Attribute::parent, Attribute::manualAccessibility,
-          Attribute::enhancedUserInterface}) {
+          Attribute::subrole, Attribute::parent, Attribute::enhancedUserInterface}) {
         SCOPED_TRACE(static_cast<int>(name));
         EXPECT_TRUE(isAbsent(accessibility.attribute(application, name)));
     }
+    // Every application on the bus has its accessibility on: there is nothing to wait for.
+    const AttributeRead manual =
+        accessibility.attribute(application, Attribute::manualAccessibility);
+    ASSERT_TRUE(manual.succeeded && manual.value);
+    EXPECT_EQ(std::get<bool>(*manual.value), true);
     EXPECT_TRUE(isAbsent(accessibility.parameterizedAttribute(
         application, ParameterizedAttribute::stringForRange, TextRange{0, 1})));
 

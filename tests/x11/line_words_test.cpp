@@ -76,13 +76,13 @@ TEST(IsRightToLeftLine, NeedsAnArabicWordAndNoMoreLatinOnes) {
 }
 
 TEST(WithoutDirectionMarks, DropsEveryMarkEmbeddingAndIsolateButNothingElse) {
-    EXPECT_EQ(withoutDirectionMarks("\u061C\u200E1\u200F\u202A\u202B\u202C\u202D\u202E2\u2066"
+    EXPECT_EQ(recognisedWord("\u061C\u200E1\u200F\u202A\u202B\u202C\u202D\u202E2\u2066"
                                     "\u2067\u2068\u2069"),
               "12");
     // Neighbours of the marks in UTF-8 stay: U+061B, U+200D (joiner), U+2010, U+2070.
     const std::string kept = "\u061B\u200D\u2010\u2070\u0627";
-    EXPECT_EQ(withoutDirectionMarks(kept), kept);
-    EXPECT_EQ(withoutDirectionMarks("\xE2\x80"), "\xE2\x80"); // cut sequence kept as it is
+    EXPECT_EQ(recognisedWord(kept), kept);
+    EXPECT_EQ(recognisedWord("\xE2\x80"), "\xE2\x80"); // cut sequence kept as it is
 }
 
 } // namespace

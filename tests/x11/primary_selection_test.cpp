@@ -31,19 +31,20 @@ TEST_F(PrimarySelectionTest, ReadsATerminalsSelectionAndItsProcess) {
     EXPECT_FALSE(primary.selectionInProgress());
 }
 
-TEST_F(PrimarySelectionTest, HeldButtonOrShiftMeansTheSelectionMayStillGrow) {
+TEST_F(PrimarySelectionTest, AHeldButtonMeansTheSelectionMayStillGrowButTheShortcutsShiftDoesNot) {
     struct Case {
         std::vector<std::string> down, up;
+        bool growing;
     };
-    const std::vector<Case> cases = {{{"mousedown", "1"}, {"mouseup", "1"}},
-                                     {{"mousedown", "3"}, {"mouseup", "3"}},
-                                     {{"keydown", "shift"}, {"keyup", "shift"}}};
-    for (const auto& [down, up] : cases) {
+    const std::vector<Case> cases = {{{"mousedown", "1"}, {"mouseup", "1"}, true},
+                                     {{"mousedown", "3"}, {"mouseup", "3"}, true},
+                                     {{"keydown", "alt+shift"}, {"keyup", "shift+alt"}, false}};
+    for (const auto& [down, up, growing] : cases) {
         SCOPED_TRACE(down.front() + " " + down.back());
         auto command = std::vector<std::string>{"xdotool"};
         command.insert(command.end(), down.begin(), down.end());
         ASSERT_EQ(run(command), 0);
-        EXPECT_TRUE(primary.selectionInProgress());
+        EXPECT_EQ(primary.selectionInProgress(), growing);
         command.resize(1);
         command.insert(command.end(), up.begin(), up.end());
         ASSERT_EQ(run(command), 0);

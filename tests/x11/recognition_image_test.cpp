@@ -1,5 +1,6 @@
 #include "platform/common/recognition_image.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -14,38 +15,117 @@ Image filled(int width, int height, std::uint8_t red, std::uint8_t green, std::u
     return image;
 }
 
-struct GreyCase {
+struct SizeCase {
     const char* name;
     // The row's name in test output, instead of its bytes.
-    friend void PrintTo(const GreyCase& row, std::ostream* out) { *out << row.name; }
+    friend void PrintTo(const SizeCase& row, std::ostream* out) { *out << row.name; }
     Image image;
     int width;
     int height;
-    std::uint8_t grey;
 };
 
-class PrepareForRecognition : public testing::TestWithParam<GreyCase> {};
+class PrepareForRecognition : public testing::TestWithParam<SizeCase> {};
 
-TEST_P(PrepareForRecognition, GivesDarkOnLightGreyAtReadableSize) {
+TEST_P(PrepareForRecognition, GivesAnImageOfOneColourAsWhiteAtReadableSize) {
     const RecognitionImage prepared = prepareForRecognition(GetParam().image);
     EXPECT_EQ(prepared.width, GetParam().width);
     EXPECT_EQ(prepared.height, GetParam().height);
     ASSERT_EQ(prepared.grey.size(), static_cast<std::size_t>(prepared.width) * prepared.height);
     for (const std::uint8_t value : prepared.grey) {
-        ASSERT_EQ(value, GetParam().grey);
+        ASSERT_EQ(value, 255);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Images, PrepareForRecognition,
-    testing::Values(GreyCase{"LightSmallIsDoubled", filled(3, 2, 255, 255, 255), 6, 4, 255},
-                    GreyCase{"DarkIsInverted", filled(2, 2, 0, 0, 0), 4, 4, 255},
-                    GreyCase{"GreenWeighsMost", filled(1, 1, 0, 255, 0), 2, 2, 149},
-                    GreyCase{"JustDarkerThanMiddleIsInverted", filled(1, 1, 127, 127, 127), 2, 2,
-                             128},
-                    GreyCase{"TallIsKeptAtSize", filled(1, kDoubledBelowHeight, 200, 200, 200), 1,
-                             kDoubledBelowHeight, 200}),
+    testing::Values(SizeCase{"LightSmallIsDoubled", filled(3, 2, 255, 255, 255), 6, 4},
+                    SizeCase{"DarkIsBackgroundToo", filled(2, 2, 0, 0, 0), 4, 4},
+                    SizeCase{"AnyColourIsBackground", filled(1, 1, 0, 255, 0), 2, 2},
+                    SizeCase{"TallIsKeptAtSize", filled(1, kDoubledBelowHeight, 200, 200, 200), 1,
+                             kDoubledBelowHeight}),
     [](const auto& info) { return info.param.name; });
+
+struct Colour {
+    std::uint8_t red, green, blue;
+};
+
+// Paints a bar of text colour, 2 pixels wide and 10 high, with its left edge at x.
+void paintBar(Image& image, int x, Colour colour) {
+    for (int y = 5; y < 15; ++y) {
+        for (const int column : {x, x + 1}) {
+            std::uint8_t* pixel = &image.rgba[(static_cast<std::size_t>(y) * image.width + column) * 4];
+            pixel[0] = colour.red;
+            pixel[1] = colour.green;
+            pixel[2] = colour.blue;
+        }
+    }
+}
+
+// The darkest of the four pixels that the image's pixel became: images this small are doubled.
+std::uint8_t preparedAt(const RecognitionImage& prepared, int x, int y) {
+    std::uint8_t darkest = 255;
+    for (const int dy : {0, 1}) {
+        for (const int dx : {0, 1}) {
+            darkest = std::min(
+                darkest, prepared.grey[static_cast<std::size_t>(2 * y + dy) * prepared.width +
+                                       2 * x + dx]);
+        }
+    }
+    return darkest;
+}
+
+struct ContrastCase {
+    const char* name;
+    // The row's name in test output, instead of its bytes.
+    friend void PrintTo(const ContrastCase& row, std::ostream* out) { *out << row.name; }
+    Colour background;
+    Colour text;
+};
+
+class TextContrast : public testing::TestWithParam<ContrastCase> {};
+
+TEST_P(TextContrast, TextOfAnyThemeComesOutDarkOnWhite) {
+    const auto [name, background, text] = GetParam();
+    Image image = filled(20, 20, background.red, background.green, background.blue);
+    paintBar(image, 9, text);
+    const RecognitionImage prepared = prepareForRecognition(image);
+    EXPECT_LE(preparedAt(prepared, 9, 9), 32);
+    EXPECT_LE(preparedAt(prepared, 10, 12), 32);
+    EXPECT_EQ(preparedAt(prepared, 2, 2), 255);
+    EXPECT_EQ(preparedAt(prepared, 15, 9), 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Themes, TextContrast,
+    testing::Values(ContrastCase{"DarkOnLight", {255, 255, 255}, {0, 0, 0}},
+                    ContrastCase{"LightOnDark", {36, 36, 36}, {238, 238, 238}},
+                    ContrastCase{"BlueOnTintedPanel", {232, 240, 254}, {26, 95, 180}},
+                    ContrastCase{"WhiteOnPurplePanel", {192, 97, 203}, {255, 255, 255}},
+                    ContrastCase{"GreyOnGrey", {154, 153, 150}, {80, 80, 80}},
+                    // As light as each other: only the hue tells them apart.
+                    ContrastCase{"RedOnGreenOfEqualLightness", {0, 102, 0}, {200, 0, 0}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(TextContrast, EachPartOfTheBandKeepsItsOwnPolarity) {
+    // A dark desktop with light text fills most of the band; beside it a white window shows
+    // dark text. The mean of the band is dark, yet the window's text stays dark too.
+    Image image = filled(40, 20, 46, 52, 54);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 30; x < 40; ++x) {
+            std::uint8_t* pixel = &image.rgba[(static_cast<std::size_t>(y) * 40 + x) * 4];
+            pixel[0] = pixel[1] = pixel[2] = 255;
+        }
+    }
+    paintBar(image, 10, {230, 230, 230});
+    paintBar(image, 34, {20, 20, 20});
+    const RecognitionImage prepared = prepareForRecognition(image);
+    for (const int x : {10, 34}) {
+        EXPECT_LE(preparedAt(prepared, x, 9), 32) << x;
+    }
+    for (const int x : {3, 20, 38}) {
+        EXPECT_EQ(preparedAt(prepared, x, 9), 255) << x;
+    }
+}
 
 TEST(PrepareForRecognition, DoublingKeepsAnEdgeInPlace) {
     // Columns: black, white, white. Doubled: the edge falls between target columns 1 and 2.

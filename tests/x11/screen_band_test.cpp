@@ -98,7 +98,10 @@ TEST_P(ScreenBand, GrabsTheBandWithoutThisApplicationsWindows) {
     const auto onMain = [&](std::function<void()> work) {
         QMetaObject::invokeMethod(&popup, work, Qt::BlockingQueuedConnection);
     };
-    X11ScreenCapture capture(1, {[&] { onMain([&] { ++hidden, popup.hide(); }); },
+    X11ScreenCapture capture(1, {[&] {
+                                     onMain([&] { ++hidden, popup.hide(); });
+                                     return std::vector<NativeWindow>{popup.winId()};
+                                 },
                                  [&] { onMain([&] { ++shown, popup.show(); }); }});
 
     auto image = captureInBackground(capture);
@@ -124,9 +127,13 @@ TEST_P(ScreenBand, FailsWhenThisApplicationsWindowCannotBeHidden) {
     X11ScreenCapture noHider;
     EXPECT_EQ(noHider.capture(screenDisplay(), kBand, kWidth, kHeight).error().message,
               "A window of Veltaro covers the screen band");
-    X11ScreenCapture stubborn(1, {[] {}, [] {}});
+    int shown = 0;
+    X11ScreenCapture stubborn(
+        1, {[&] { return std::vector<NativeWindow>{popup.winId()}; }, [&] { ++shown; }});
     EXPECT_EQ(captureInBackground(stubborn).error().message,
               "The windows of Veltaro did not leave the screen band in time");
+    // What the hider took off comes back also when the capture fails.
+    EXPECT_EQ(shown, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositor, ScreenBand, testing::Values(false, true),

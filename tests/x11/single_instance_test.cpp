@@ -41,7 +41,6 @@ class SingleInstanceStarts : public testing::Test {
 
     test::TemporaryFolder folder_;
 
-  private:
     static std::unique_ptr<ChildProcess>
     startHelper(std::vector<std::string> arguments,
                 std::vector<std::pair<std::string, std::string>> environment) {
@@ -73,6 +72,18 @@ TEST_F(SingleInstanceStarts, TheDefaultFolderIsAPrivateOneInTheRuntimeFolder) {
     EXPECT_EQ(std::filesystem::status(folder).permissions(), std::filesystem::perms::owner_all);
     auto second = startInRuntimeFolder();
     EXPECT_EQ(second->readLine(10s), "signalled");
+    EXPECT_EQ(first->readLine(10s), "reopen");
+}
+
+TEST_F(SingleInstanceStarts, ALookUpStartAsksTheRunningInstanceToLookUp) {
+    auto first = start();
+    ASSERT_EQ(first->readLine(10s), "running");
+    auto lookUp = startHelper({"--look-up", folder_.path().string()}, {});
+    EXPECT_EQ(lookUp->readLine(10s), "signalled");
+    EXPECT_EQ(lookUp->waitForExit(10s), 0);
+    EXPECT_EQ(first->readLine(10s), "look-up");
+    auto reopen = start();
+    EXPECT_EQ(reopen->readLine(10s), "signalled");
     EXPECT_EQ(first->readLine(10s), "reopen");
 }
 

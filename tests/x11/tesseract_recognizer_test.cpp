@@ -75,6 +75,40 @@ INSTANTIATE_TEST_SUITE_P(Backgrounds, RecognizeFixture,
                                          FixtureCase{"Dark", {"DejaVu Sans", 16, true}}),
                          [](const auto& info) { return info.param.name; });
 
+// A band as users' screens show it: a theme's colours, a tinted panel, the desktop or
+// another window around the text. Each line is found whatever surrounds it.
+class RecognizeOnScreen : public testing::TestWithParam<FixtureCase> {};
+
+TEST_P(RecognizeOnScreen, FindsEveryCitationLine) {
+    const std::vector<std::string> lines{"Quran 2:255", "Bukhari 1", "Sahih Muslim 1907"};
+    const Image image = test::textImage(lines, GetParam().style, 780, 130);
+    auto result = recognizer().recognize(image, {});
+    ASSERT_TRUE(result) << result.error().message;
+    std::vector<std::string> read;
+    for (const RecognizedLine& line : result.value()) {
+        for (const std::string& title : citations(line.best->text)) {
+            if (title.front() != '(') {
+                read.push_back(title);
+            }
+        }
+    }
+    EXPECT_EQ(read,
+              (std::vector<std::string>{"Quran 2:255", "Sahih al-Bukhari 1", "Sahih Muslim 1907"}));
+}
+
+// A panel is drawn as a window whose surroundings have the colour of the window around it.
+INSTANTIATE_TEST_SUITE_P(
+    Surroundings, RecognizeOnScreen,
+    testing::Values(FixtureCase{"LightTextOnATintedPanelInADarkWindow",
+                                {"DejaVu Serif", 13, false, "#c061cb", "#e0c3fc", "#2a1b3d", 300}},
+                    FixtureCase{"AmberTextOnADarkPanelInALightWindow",
+                                {"DejaVu Sans", 12, false, "#444444", "#ffd479", "#ffffff", 200}},
+                    FixtureCase{"GreenTextOnAGreyPanelInATerminalTheme",
+                                {"DejaVu Sans", 11, false, "#3c3f41", "#7fd87f", "#0c1a0c", 200}},
+                    FixtureCase{"AWindowBesideADarkDesktop",
+                                {"DejaVu Sans", 13, false, "#ffffff", "#1a5fb4", "#2e3436", 420}}),
+    [](const auto& info) { return info.param.name; });
+
 // Multi-digit Arabic-Indic numbers, each line alone in a band as the screen gives it.
 class RecognizeArabicNumber : public testing::TestWithParam<std::tuple<const char*, bool>> {};
 
@@ -159,11 +193,18 @@ TEST_F(TesseractData, MissingOrUnusableDataIsAnError) {
     EXPECT_NE(TesseractRecognizer(missing).recognize(image, {}).error().message.find(missing),
               std::string::npos);
     // Empty folder, then a language file that is not language data.
-    EXPECT_FALSE(TesseractRecognizer(folder_).recognize(image, {}));
+    const auto missingCause = [&](TesseractRecognizer& recognizer) {
+        auto result = recognizer.recognize(image, {});
+        return !result && result.error().cause == PlatformError::Cause::recognitionDataMissing;
+    };
+    TesseractRecognizer noFolder(missing);
+    EXPECT_TRUE(missingCause(noFolder));
+    TesseractRecognizer empty(folder_);
+    EXPECT_TRUE(missingCause(empty));
     { std::ofstream(folder_ / "eng.traineddata") << "not language data"; }
     TesseractRecognizer broken(folder_);
-    EXPECT_FALSE(broken.recognize(image, {}));
-    EXPECT_FALSE(broken.recognize(image, {})); // and again: no half-started engine is kept
+    EXPECT_TRUE(missingCause(broken));
+    EXPECT_TRUE(missingCause(broken)); // and again: no half-started engine is kept
 }
 
 } // namespace

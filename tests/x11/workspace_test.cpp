@@ -33,6 +33,7 @@ TEST_F(X11WorkspaceOnXvfb, FollowsTheWindowManagersActiveWindow) {
     X11Workspace workspace;
     // No window manager: the root has no active window.
     EXPECT_EQ(workspace.frontmostProcessID(), std::nullopt);
+    EXPECT_EQ(workspace.frontmostWindowClass(), std::nullopt);
 
     // A window mapped before the manager has taken over is managed without focus.
     const auto windowManager = test::startWindowManager();
@@ -40,6 +41,7 @@ TEST_F(X11WorkspaceOnXvfb, FollowsTheWindowManagersActiveWindow) {
         std::vector<std::string>{"xterm", "-geometry", "40x5+10+10", "-e", "sleep", "60"});
     const pid_t terminalPid = terminal->pid();
     EXPECT_TRUE(waitUntil([&] { return workspace.frontmostProcessID() == terminalPid; }));
+    EXPECT_EQ(workspace.frontmostWindowClass(), (WindowClass{"xterm", "XTerm"}));
 
     terminal.reset();
     EXPECT_TRUE(waitUntil([&] { return workspace.frontmostProcessID() != terminalPid; }));

@@ -157,6 +157,10 @@ AttributeRead AtspiAccessibility::attribute(const Element& element, Attribute na
     const auto target = atspi(element);
     if (!target)
         return AttributeRead::failed();
+    // AT-SPI has no switch of an application's accessibility: one on the bus publishes its
+    // tree already. Reading the switch as on spares the reader a pause for it to settle.
+    if (name == Attribute::manualAccessibility)
+        return AttributeRead::of(true);
     const Deadline deadline = deadlineFor(target.get());
     const auto connection = bus(deadline);
     if (!connection)
@@ -181,8 +185,14 @@ AttributeRead AtspiAccessibility::read(const AtspiObjects& objects, const AtspiE
             return role.value() == ATSPI_ROLE_PASSWORD_TEXT
                        ? AttributeRead::of(std::string(secureTextFieldSubrole))
                        : AttributeRead::absent();
-        return role.value() == ATSPI_ROLE_DOCUMENT_WEB ? AttributeRead::of(std::string(webAreaRole))
-                                                       : AttributeRead::of(OtherValue{});
+        switch (role.value()) {
+        case ATSPI_ROLE_DOCUMENT_WEB:
+            return AttributeRead::of(std::string(webAreaRole));
+        case ATSPI_ROLE_TERMINAL:
+            return AttributeRead::of(std::string(terminalRole));
+        default:
+            return AttributeRead::of(OtherValue{});
+        }
     }
     case Attribute::selectedText:
     case Attribute::selectedTextRange: {
@@ -204,7 +214,7 @@ AttributeRead AtspiAccessibility::read(const AtspiObjects& objects, const AtspiE
     case Attribute::selectedTextMarkerRange:
         // Web documents publish their selection through the text interface, which the
         // selected text already reads.
-    case Attribute::manualAccessibility:
+    case Attribute::manualAccessibility: // answered before any bus traffic
     case Attribute::enhancedUserInterface:
         break;
     }

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "platform/result.h"
+#include "platform/common/deadline.h"
 #include "platform/common/glib_handle.h"
+#include "platform/result.h"
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace veltaro {
-
-using Deadline = std::chrono::steady_clock::time_point;
 
 // A private connection to the accessibility bus. Safe on any thread; every request ends by
 // its deadline, so a hung bus or application costs at most the time given.

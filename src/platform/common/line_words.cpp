@@ -63,7 +63,81 @@ bool isLeftToRightLetter(char32_t c) {
            (c >= 0x00C0 && c <= 0x058F && c != 0x00D7 && c != 0x00F7);
 }
 
+void appendUtf8(std::string& text, char32_t c) {
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (c >> 18));
+        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+bool isApostrophe(char32_t c) {
+    return c == U'\'' || c == U'`' || c == 0x00B4 || c == 0x2018 || c == 0x2019 || c == 0x201B ||
+           c == 0x2032;
+}
+
+// The recogniser's Arabic script model also knows Persian, whose yeh and keheh it gives for
+// Arabic yeh and kaf when their dots are small.
+char32_t arabicLetter(char32_t c) {
+    return c == 0x06CC ? 0x064A : c == 0x06A9 ? 0x0643 : c;
+}
+
+bool isOpeningBracket(char c) {
+    return c == '(' || c == '[' || c == '{';
+}
+
+bool isClosingBracket(char c) {
+    return c == ')' || c == ']' || c == '}';
+}
+
+// A number in a right-to-left line comes with its brackets mirrored but in visual order:
+// "٩٧)" reads ")٩٧". The closing bracket goes back after the number, the opening one before.
+std::string bracketsInLogicalOrder(std::string word) {
+    if (word.size() > 1 && isClosingBracket(word.front())) {
+        std::rotate(word.begin(), word.begin() + 1, word.end());
+    } else if (word.size() > 1 && isOpeningBracket(word.back())) {
+        std::rotate(word.rbegin(), word.rbegin() + 1, word.rend());
+    }
+    return word;
+}
+
 } // namespace
+
+std::string recognisedWord(std::string_view word) {
+    std::string result;
+    result.reserve(word.size());
+    bool afterApostrophe = false;
+    for (std::size_t i = 0; i < word.size();) {
+        if (const std::size_t mark = directionMarkLength(word, i)) {
+            i += mark;
+            continue;
+        }
+        const auto [c, length] = codePointAt(word, i);
+        const bool space = c == U' ' || c == U'\t' || c == U'\n';
+        if (c == U'\uFFFD' && length == 1) {
+            result += word[i]; // a malformed byte stays as it is
+        } else if (isApostrophe(c)) {
+            if (!afterApostrophe) {
+                appendUtf8(result, 0x2019);
+            }
+        } else if (!space) {
+            appendUtf8(result, arabicLetter(c));
+        }
+        afterApostrophe = isApostrophe(c);
+        i += length;
+    }
+    return result;
+}
 
 WordDirection directionOf(std::string_view word) {
     for (std::size_t i = 0; i < word.size();) {
@@ -79,24 +153,11 @@ WordDirection directionOf(std::string_view word) {
     return WordDirection::neutral;
 }
 
-std::string withoutDirectionMarks(std::string_view text) {
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        if (const std::size_t mark = directionMarkLength(text, i)) {
-            i += mark;
-        } else {
-            result += text[i++];
-        }
-    }
-    return result;
-}
-
 bool isRightToLeftLine(const std::vector<LineWord>& words) {
     long rightToLeft = 0;
     long leftToRight = 0;
     for (const LineWord& word : words) {
-        const WordDirection direction = directionOf(withoutDirectionMarks(word.text));
+        const WordDirection direction = directionOf(recognisedWord(word.text));
         rightToLeft += direction == WordDirection::rightToLeft;
         leftToRight += direction == WordDirection::leftToRight;
     }
@@ -105,7 +166,7 @@ bool isRightToLeftLine(const std::vector<LineWord>& words) {
 
 std::string logicalLineText(std::vector<LineWord> words) {
     for (LineWord& word : words) {
-        word.text = withoutDirectionMarks(word.text);
+        word.text = recognisedWord(word.text);
     }
     std::erase_if(words, [](const LineWord& word) { return word.text.empty(); });
     std::stable_sort(words.begin(), words.end(),
@@ -119,6 +180,13 @@ std::string logicalLineText(std::vector<LineWord> words) {
         return std::count(directions.begin(), directions.end(), direction);
     };
     const bool rightToLeft = count(WordDirection::rightToLeft) > count(WordDirection::leftToRight);
+    if (rightToLeft) {
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (directions[i] == WordDirection::neutral) {
+                words[i].text = bracketsInLogicalOrder(std::move(words[i].text));
+            }
+        }
+    }
     // Positions in reading order; runs of words against the line's direction (numbers and
     // Latin words in an Arabic line) keep their own left-to-right order.
     std::vector<std::size_t> order(words.size());

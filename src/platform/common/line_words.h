@@ -21,8 +21,11 @@ enum class WordDirection { neutral, leftToRight, rightToLeft };
 // digits left to right, which would turn "البخاري ١" round.
 WordDirection directionOf(std::string_view word);
 
-// The text without the bidirectional marks and embeddings the recogniser inserts.
-std::string withoutDirectionMarks(std::string_view text);
+// The word as the recogniser should have given it: without the bidirectional marks and
+// embeddings it inserts and without white space, a run of apostrophes and quotes as one
+// U+2019, and Persian yeh and keheh (which the Arabic script model gives for Arabic yeh and
+// kaf with small dots) as the Arabic letters.
+std::string recognisedWord(std::string_view word);
 
 // Whether the line reads as Arabic: it has a right-to-left word and no more left-to-right
 // words than right-to-left ones. A misread Arabic-Indic number often comes out as Latin

@@ -12,6 +12,9 @@ class QtScreens : public Screens {
     std::vector<Screen> screens() override;
     std::optional<Screen> mainScreen() override;
     Point pointerLocation() override;
+    // Qt's pointer is the X server's; on Xwayland it only moves over X11 windows, so this
+    // holds on X11 alone.
+    bool pointerKnown() override { return true; }
 };
 
 // A hash of the screen's output name: stable across launches and reorderings of the outputs,

@@ -1,35 +1,12 @@
 #include "platform/common/recognition_image.h"
 
+#include "platform/common/text_contrast.h"
+
 #include <algorithm>
-#include <numeric>
 
 namespace veltaro {
 
 namespace {
-
-RecognitionImage grey(const Image& image) {
-    RecognitionImage result{image.width, image.height, {}};
-    result.grey.resize(static_cast<std::size_t>(image.width) * image.height);
-    for (std::size_t i = 0; i < result.grey.size(); ++i) {
-        const std::uint8_t* pixel = &image.rgba[i * 4];
-        // Rec. 601 luma in fixed point.
-        result.grey[i] =
-            static_cast<std::uint8_t>((pixel[0] * 299 + pixel[1] * 587 + pixel[2] * 114) / 1000);
-    }
-    return result;
-}
-
-// Most of a band is background, so a dark mean means light text on a dark background.
-void invertIfDark(RecognitionImage& image) {
-    const std::uint64_t sum =
-        std::accumulate(image.grey.begin(), image.grey.end(), std::uint64_t{0});
-    if (image.grey.empty() || sum / image.grey.size() >= 128) {
-        return;
-    }
-    for (std::uint8_t& value : image.grey) {
-        value = static_cast<std::uint8_t>(255 - value);
-    }
-}
 
 // Bilinear doubling: each target pixel weighs its nearest source pixel 3/4 and the next one
 // towards it 1/4 on each axis.
@@ -58,8 +35,8 @@ RecognitionImage doubled(const RecognitionImage& image) {
 } // namespace
 
 RecognitionImage prepareForRecognition(const Image& image) {
-    RecognitionImage result = grey(image);
-    invertIfDark(result);
+    RecognitionImage result{image.width, image.height,
+                            textOnWhite(image, image.height < kDoubledBelowHeight ? 2 : 3)};
     if (result.height > 0 && result.height < kDoubledBelowHeight) {
         result = doubled(result);
     }

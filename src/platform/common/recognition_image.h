@@ -14,8 +14,8 @@ struct RecognitionImage {
     std::vector<std::uint8_t> grey; // rows from the top, no padding
 };
 
-// Grey, inverted when the background is dark, and doubled when the image is small: a band
-// lower than this was captured at scale 1, where screen text is too small to read well.
+// Grey text on white whatever the theme (textOnWhite), doubled when the image is small: a
+// band lower than this was captured at scale 1, where screen text is too small to read well.
 constexpr int kDoubledBelowHeight = 400;
 RecognitionImage prepareForRecognition(const Image& image);
 

@@ -14,7 +14,8 @@ namespace veltaro {
 
 namespace {
 
-constexpr QByteArrayView request = "reopen\n";
+constexpr QByteArrayView reopenLine = "reopen\n";
+constexpr QByteArrayView lookUpLine = "look-up\n";
 constexpr QByteArrayView answer = "ok\n";
 constexpr int answerTimeoutMs = 2000;
 constexpr int startupTimeoutMs = 5000; // how long another instance may take to start listening
@@ -40,6 +41,10 @@ bool isOwnUser(qintptr descriptor) {
            peer.uid == geteuid();
 }
 
+QByteArrayView lineOf(SingleInstance::Request request) {
+    return request == SingleInstance::Request::lookUp ? lookUpLine : reopenLine;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& folder)
@@ -53,12 +58,13 @@ QString SingleInstance::defaultFolder() {
     return runtime.isEmpty() ? QString() : runtime + "/org.veltaro.Veltaro";
 }
 
-bool SingleInstance::askToReopen() {
+bool SingleInstance::ask(Request request) {
     QLocalSocket socket;
     socket.connectToServer(socketPath_);
     if (!socket.waitForConnected(answerTimeoutMs) || !isOwnUser(socket.socketDescriptor()))
         return false;
-    socket.write(request.data(), request.size());
+    const QByteArrayView line = lineOf(request);
+    socket.write(line.data(), line.size());
     const QDeadlineTimer deadline(answerTimeoutMs);
     while (socket.bytesAvailable() < answer.size() && !deadline.hasExpired() &&
            socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
@@ -66,12 +72,12 @@ bool SingleInstance::askToReopen() {
     return socket.read(answer.size()) == answer;
 }
 
-SingleInstance::Claim SingleInstance::claim() {
+SingleInstance::Claim SingleInstance::claim(Request request) {
     if (!isPrivateFolder(folder_))
         return Claim::unsafeFolder;
     const QDeadlineTimer deadline(startupTimeoutMs);
     do {
-        if (askToReopen())
+        if (ask(request))
             return Claim::signalled;
         if (lock_.tryLock())
             return Claim::running;
@@ -81,7 +87,7 @@ SingleInstance::Claim SingleInstance::claim() {
     return Claim::noAnswer;
 }
 
-std::optional<std::string> SingleInstance::listen(std::function<void()> reopen) {
+std::optional<std::string> SingleInstance::listen(std::function<void(Request)> serve) {
     if (!lock_.isLocked())
         return "this process is not the running Veltaro";
     // Holding the lock, a socket of this user's at the path is a crashed instance's; anything
@@ -96,17 +102,19 @@ std::optional<std::string> SingleInstance::listen(std::function<void()> reopen) 
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(),
-                     [server = server_.get(), reopen = std::move(reopen)] {
+                     [server = server_.get(), serve = std::move(serve)] {
                          while (QLocalSocket* socket = server->nextPendingConnection()) {
                              QObject::connect(socket, &QLocalSocket::disconnected, socket,
                                               &QObject::deleteLater);
                              QObject::connect(socket, &QLocalSocket::readyRead, socket,
-                                              [socket, reopen] {
+                                              [socket, serve] {
                                                   if (!socket->canReadLine())
                                                       return;
-                                                  if (socket->readLine(64) == request) {
+                                                  const QByteArray line = socket->readLine(64);
+                                                  if (line == reopenLine || line == lookUpLine) {
                                                       socket->write(answer.data(), answer.size());
-                                                      reopen();
+                                                      serve(line == lookUpLine ? Request::lookUp
+                                                                               : Request::reopen);
                                                   }
                                                   socket->disconnectFromServer();
                                               });

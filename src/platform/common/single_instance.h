@@ -17,9 +17,15 @@ namespace veltaro {
 // removed safely and two starts at once never both run. Both go when this object does.
 class SingleInstance {
   public:
+    // What a later start asks of the running instance.
+    enum class Request {
+        reopen, // open the popup
+        lookUp, // look up as the global shortcut does (`veltaro --look-up`)
+    };
+
     enum class Claim {
         running,      // this process is the instance; listen() serves later starts
-        signalled,    // another instance runs and was asked to reopen; this process should exit
+        signalled,    // another instance runs and was asked; this process should exit
         noAnswer,     // another instance holds the lock but did not answer
         unsafeFolder, // the folder is not one that only this user can enter
     };
@@ -28,16 +34,17 @@ class SingleInstance {
     // default a folder of Veltaro's in the user's runtime directory.
     explicit SingleInstance(const QString& folder = defaultFolder());
 
-    Claim claim();
-    // For a claim that returned running: every later start calls reopen on the main thread.
-    // Why later starts cannot be served, or none.
-    std::optional<std::string> listen(std::function<void()> reopen);
+    // Asks a running instance for the request, or becomes the instance.
+    Claim claim(Request request = Request::reopen);
+    // For a claim that returned running: every later start calls `serve` with its request on
+    // the main thread. Why later starts cannot be served, or none.
+    std::optional<std::string> listen(std::function<void(Request)> serve);
 
     const QString& folder() const { return folder_; }
     static QString defaultFolder();
 
   private:
-    bool askToReopen();
+    bool ask(Request request);
 
     QString folder_;
     QString socketPath_;

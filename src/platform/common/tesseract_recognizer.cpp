@@ -18,6 +18,11 @@ namespace {
 // lines are read again with it.
 constexpr const char* kArabicScriptCode = "Arabic";
 
+// A line read with less confidence may be Arabic that the English and Arabic language data
+// took for Latin letters ("ol all"): it is read again with the Arabic script model too, and
+// the more confident reading is kept.
+constexpr float kDoubtfulConfidence = 0.5f;
+
 // Background round a line read again on its own, in pixels of the prepared image: the engine
 // misreads glyphs that touch the image's edge.
 constexpr int kLineMargin = 6;
@@ -39,7 +44,8 @@ const std::vector<LanguageData>& knownLanguages() {
 
 Result<std::vector<const LanguageData*>> installedLanguages(const std::filesystem::path& folder) {
     if (std::error_code error; !std::filesystem::is_directory(folder, error)) {
-        return PlatformError{"No Tesseract language data folder at " + folder.string()};
+        return PlatformError{"No Tesseract language data folder at " + folder.string(),
+                             PlatformError::Cause::recognitionDataMissing};
     }
     std::vector<const LanguageData*> installed;
     for (const LanguageData& language : knownLanguages()) {
@@ -55,7 +61,8 @@ Result<std::unique_ptr<tesseract::TessBaseAPI>> startEngine(const std::filesyste
                                                             tesseract::PageSegMode mode) {
     auto engine = std::make_unique<tesseract::TessBaseAPI>();
     if (engine->Init(folder.c_str(), codes.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
-        return PlatformError{"Tesseract could not load " + codes + " from " + folder.string()};
+        return PlatformError{"Tesseract could not load " + codes + " from " + folder.string(),
+                             PlatformError::Cause::recognitionDataMissing};
     }
     engine->SetPageSegMode(mode);
     return engine;
@@ -190,7 +197,8 @@ Result<tesseract::TessBaseAPI*> TesseractRecognizer::engine() {
     }
     if (codes.empty()) {
         return PlatformError{"No English or Arabic Tesseract language data in " +
-                             dataDirectory_.string()};
+                                 dataDirectory_.string(),
+                             PlatformError::Cause::recognitionDataMissing};
     }
     // Tesseract's OpenMP threads cost more than they win on a small image. The OpenMP
     // runtime read its environment when it was loaded, so unless the user chose a limit,
@@ -233,15 +241,17 @@ Result<std::vector<RecognizedLine>> TesseractRecognizer::recognize(const Image& 
         omp_set_max_active_levels(0);
     }
     const RecognitionImage prepared = prepareForRecognition(image);
-    // Screen pixels are about 96 per inch; doubling them makes them 192.
-    const int resolution = 96 * prepared.width / image.width;
+    // Screen pixels are about 96 per inch at scale 1, and an image that tall came from a
+    // display at scale 2; doubled or not, the prepared image then has about 192.
+    const int resolution = 192;
     auto lines = read(*engine.value(), prepared, resolution);
     if (!lines) {
         return lines.error();
     }
     std::vector<RecognizedLine> result;
     for (ReadLine& line : lines.value()) {
-        if (isRightToLeftLine(line.words)) {
+        const bool rightToLeft = isRightToLeftLine(line.words);
+        if (rightToLeft || line.confidence < kDoubtfulConfidence) {
             auto arabic = arabicScriptEngine();
             if (!arabic) {
                 return arabic.error();
@@ -251,7 +261,9 @@ Result<std::vector<RecognizedLine>> TesseractRecognizer::recognize(const Image& 
                 if (!again) {
                     return again.error();
                 }
-                line = std::move(again.value());
+                if (rightToLeft || again.value().confidence > line.confidence) {
+                    line = std::move(again.value());
+                }
             }
         }
         std::string text = logicalLineText(std::move(line.words));

@@ -83,9 +83,30 @@ std::vector<xcb_window_t> viewableWindowsOf(pid_t process, xcb_connection_t* con
     return windows;
 }
 
-bool anyViewable(xcb_connection_t* connection, const std::vector<xcb_window_t>& windows) {
-    return std::any_of(windows.begin(), windows.end(),
-                       [&](xcb_window_t window) { return viewable(connection, window); });
+std::vector<NativeWindow> withTopLevels(xcb_connection_t* connection,
+                                        const std::vector<NativeWindow>& windows) {
+    std::vector<NativeWindow> result = windows;
+    for (const NativeWindow window : windows) {
+        auto current = static_cast<xcb_window_t>(window);
+        for (;;) {
+            const auto tree = reply(
+                xcb_query_tree_reply(connection, xcb_query_tree(connection, current), nullptr));
+            if (!tree || tree->parent == tree->root || tree->parent == XCB_NONE) {
+                break;
+            }
+            current = tree->parent;
+        }
+        if (std::find(result.begin(), result.end(), current) == result.end()) {
+            result.push_back(current);
+        }
+    }
+    return result;
+}
+
+bool anyViewable(xcb_connection_t* connection, const std::vector<NativeWindow>& windows) {
+    return std::any_of(windows.begin(), windows.end(), [&](NativeWindow window) {
+        return viewable(connection, static_cast<xcb_window_t>(window));
+    });
 }
 
 } // namespace veltaro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/screen_capture.h"
 #include "platform/x11/x11_monitors.h"
 
 #include <sys/types.h>
@@ -14,7 +15,11 @@ namespace veltaro {
 std::vector<xcb_window_t> viewableWindowsOf(pid_t process, xcb_connection_t* connection,
                                             xcb_window_t root, const MonitorArea& area);
 
+// The windows with the top-level windows that hold them (a window manager's frames).
+std::vector<NativeWindow> withTopLevels(xcb_connection_t* connection,
+                                        const std::vector<NativeWindow>& windows);
+
 // Whether any of the windows is still viewable.
-bool anyViewable(xcb_connection_t* connection, const std::vector<xcb_window_t>& windows);
+bool anyViewable(xcb_connection_t* connection, const std::vector<NativeWindow>& windows);
 
 } // namespace veltaro

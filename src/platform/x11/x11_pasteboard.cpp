@@ -1,5 +1,6 @@
 #include "platform/x11/x11_pasteboard.h"
 
+#include "platform/common/clipboard_entries.h"
 #include "platform/x11/x11_selection_owner.h"
 #include "platform/x11/x11_selection_reader.h"
 
@@ -8,10 +9,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <condition_variable>
-#include <string_view>
 
 namespace veltaro {
 
@@ -20,47 +19,13 @@ namespace {
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
-// Targets that are about the selection rather than data of it, or that ask the owner to act.
-constexpr std::array<std::string_view, 8> notData = {
-    "TARGETS", "MULTIPLE",         "TIMESTAMP",       "SAVE_TARGETS",
-    "DELETE",  "INSERT_SELECTION", "INSERT_PROPERTY", "INCR"};
-
 // Bounds that keep a slow or hostile owner from holding the reader.
 constexpr std::size_t totalLimit = 64 * 1024 * 1024;
 constexpr auto perTarget = 1s;
 constexpr auto perRead = 3s;
 constexpr auto ownerThreadWait = 1s;
 
-constexpr std::array<const char*, 2> utf8TextTargets = {"UTF8_STRING", "text/plain;charset=utf-8"};
-
-std::string latin1ToUtf8(const Bytes& latin1) {
-    std::string text;
-    for (const std::uint8_t byte : latin1) {
-        if (byte < 0x80) {
-            text.push_back(static_cast<char>(byte));
-        } else {
-            text.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-            text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-        }
-    }
-    return text;
-}
-
-std::optional<std::string> plainTextOf(const std::vector<PasteboardEntry>& entries) {
-    for (const char* target : utf8TextTargets) {
-        for (const auto& entry : entries) {
-            if (entry.type == target && entry.data) {
-                return std::string(entry.data->begin(), entry.data->end());
-            }
-        }
-    }
-    for (const auto& entry : entries) {
-        if (entry.type == "STRING" && entry.data) {
-            return latin1ToUtf8(*entry.data);
-        }
-    }
-    return std::nullopt;
-}
+const std::vector<std::string> utf8TextTargets = {"UTF8_STRING", "text/plain;charset=utf-8"};
 
 } // namespace
 
@@ -131,7 +96,7 @@ std::optional<std::vector<PasteboardItem>> X11Pasteboard::items() {
     for (const auto& target : *targets) {
         const bool seen = std::any_of(item.entries.begin(), item.entries.end(),
                                       [&](const auto& entry) { return entry.type == target; });
-        if (seen || std::find(notData.begin(), notData.end(), target) != notData.end()) {
+        if (seen || isSelectionMetaType(target)) {
             continue;
         }
         auto data = reader_->read(target, std::min(deadline, SteadyClock::now() + perTarget), left);
@@ -155,7 +120,7 @@ std::optional<std::string> X11Pasteboard::plainText() {
     if (!reader_) {
         return std::nullopt;
     }
-    for (const char* target : {"UTF8_STRING", "text/plain;charset=utf-8", "STRING"}) {
+    for (const std::string& target : plainTextTypes) {
         if (auto data = reader_->read(target, SteadyClock::now() + perTarget, totalLimit);
             data && data.value()) {
             return plainTextOf({{target, std::move(data.value())}});
@@ -172,28 +137,12 @@ void X11Pasteboard::clearContents() {
 }
 
 bool X11Pasteboard::writeItems(const std::vector<PasteboardItem>& items) {
-    // The X11 clipboard holds one item: the types of all, the first of each type winning.
-    std::vector<PasteboardEntry> entries;
-    for (const auto& item : items) {
-        for (const auto& entry : item.entries) {
-            const bool seen = std::any_of(entries.begin(), entries.end(), [&](const auto& kept) {
-                return kept.type == entry.type;
-            });
-            if (entry.data && !seen) {
-                entries.push_back(entry);
-            }
-        }
-    }
+    const std::vector<PasteboardEntry> entries = mergedEntries(items);
     return onOwnerThread([&](SelectionOwner& owner) { return owner.take(entries); });
 }
 
 bool X11Pasteboard::setPlainText(const std::string& text) {
-    const Bytes bytes(text.begin(), text.end());
-    std::vector<PasteboardEntry> entries;
-    for (const char* target : utf8TextTargets) {
-        entries.push_back({target, bytes});
-    }
-    return writeItems({PasteboardItem{entries}});
+    return writeItems({PasteboardItem{utf8TextEntries(utf8TextTargets, text)}});
 }
 
 bool X11Pasteboard::onOwnerThread(const std::function<bool(SelectionOwner&)>& work) {

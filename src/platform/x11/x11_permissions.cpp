@@ -1,19 +1,11 @@
 #include "platform/x11/x11_permissions.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
+#include "platform/common/accessibility_switch.h"
 
 namespace veltaro {
 
 void X11Permissions::requestAccessibilityWithPrompt() {
-    auto call = QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus",
-                                               "org.freedesktop.DBus.Properties", "Set");
-    call << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled")
-         << QVariant::fromValue(QDBusVariant(true));
-    // Sent without waiting: the answer is not used, and a bus being started must not hold up
-    // the main thread.
-    QDBusConnection::sessionBus().send(call);
+    switchAccessibilityOn();
 }
 
 } // namespace veltaro

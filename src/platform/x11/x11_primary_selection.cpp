@@ -106,8 +106,9 @@ bool X11PrimarySelection::selectionInProgress() {
     unsigned int mask = 0;
     XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y,
                   &mask);
+    // Shift is not looked at: both shortcuts hold it while the selection is read.
     constexpr unsigned int growing =
-        ShiftMask | Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+        Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
     return (mask & growing) != 0;
 }
 

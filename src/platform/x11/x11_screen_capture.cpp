@@ -1,5 +1,6 @@
 #include "platform/x11/x11_screen_capture.h"
 
+#include "platform/common/hidden_own_windows.h"
 #include "platform/x11/own_windows.h"
 #include "platform/x11/x11_monitors.h"
 
@@ -139,21 +140,6 @@ MonitorArea pixelArea(const MonitorArea& monitor, Rect source, double scale) {
             std::max(0, bottom - top)};
 }
 
-class ShowAgain {
-  public:
-    explicit ShowAgain(const OwnWindowsHider& hider) : hider_(hider) {}
-    ~ShowAgain() {
-        if (hider_.show) {
-            hider_.show();
-        }
-    }
-    ShowAgain(const ShowAgain&) = delete;
-    ShowAgain& operator=(const ShowAgain&) = delete;
-
-  private:
-    const OwnWindowsHider& hider_;
-};
-
 } // namespace
 
 X11ScreenCapture::X11ScreenCapture(double scale, OwnWindowsHider hider)
@@ -238,10 +224,10 @@ Result<Image> X11ScreenCapture::capture(DisplayID display, Rect source, int widt
     if (!hider_.hide) {
         return PlatformError{"A window of Veltaro covers the screen band"};
     }
-    hider_.hide();
-    const ShowAgain showAgain(hider_);
+    const HiddenOwnWindows hidden(hider_);
+    const std::vector<NativeWindow> leaving = withTopLevels(connection_, hidden.windows());
     const auto deadline = std::chrono::steady_clock::now() + kHideTimeout;
-    while (anyViewable(connection_, own)) {
+    while (anyViewable(connection_, leaving)) {
         if (std::chrono::steady_clock::now() >= deadline) {
             return PlatformError{"The windows of Veltaro did not leave the screen band in time"};
         }

@@ -54,17 +54,46 @@ std::optional<std::uint32_t> X11Workspace::cardinal(xcb_window_t window, xcb_ato
     return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
 }
 
-std::optional<Pid> X11Workspace::frontmostProcessID() {
-    if (root_ == XCB_NONE || activeWindow_ == XCB_NONE || windowPid_ == XCB_NONE)
+std::optional<xcb_window_t> X11Workspace::activeWindow() {
+    if (root_ == XCB_NONE || activeWindow_ == XCB_NONE)
         return std::nullopt;
     const auto window = cardinal(root_, activeWindow_, XCB_ATOM_WINDOW);
     if (!window || *window == XCB_NONE)
+        return std::nullopt;
+    return *window;
+}
+
+std::optional<Pid> X11Workspace::frontmostProcessID() {
+    const auto window = activeWindow();
+    if (!window || windowPid_ == XCB_NONE)
         return std::nullopt;
     // A window that has just been destroyed answers with an error, read here as no reply.
     const auto pid = cardinal(*window, windowPid_, XCB_ATOM_CARDINAL);
     if (!pid || *pid == 0 || *pid > static_cast<std::uint32_t>(std::numeric_limits<Pid>::max()))
         return std::nullopt;
     return static_cast<Pid>(*pid);
+}
+
+std::optional<WindowClass> X11Workspace::frontmostWindowClass() {
+    const auto window = activeWindow();
+    if (!window)
+        return std::nullopt;
+    constexpr std::uint32_t longestClass = 1024; // in 32-bit units
+    xcb_generic_error_t* error = nullptr;
+    const auto cookie = xcb_get_property(connection_, 0, *window, XCB_ATOM_WM_CLASS,
+                                         XCB_ATOM_STRING, 0, longestClass);
+    const auto reply = take(xcb_get_property_reply(connection_, cookie, &error), error);
+    if (!reply || reply->type != XCB_ATOM_STRING || reply->format != 8)
+        return std::nullopt;
+    // Two strings, each ending in a NUL: the instance, then the class.
+    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    const std::string value(bytes,
+                            static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+    const std::size_t end = value.find('\0');
+    if (end == std::string::npos)
+        return WindowClass{value, {}};
+    const std::string name = value.substr(end + 1);
+    return WindowClass{value.substr(0, end), name.substr(0, name.find('\0'))};
 }
 
 bool X11Workspace::openURL(const std::string& url) {

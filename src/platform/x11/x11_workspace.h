@@ -6,8 +6,8 @@
 
 namespace veltaro {
 
-// The frontmost process from the window manager's _NET_ACTIVE_WINDOW and its _NET_WM_PID,
-// over a connection of its own so that any thread may ask.
+// The frontmost process and window class from the window manager's _NET_ACTIVE_WINDOW and
+// its _NET_WM_PID and WM_CLASS, over a connection of its own so that any thread may ask.
 class X11Workspace : public Workspace {
   public:
     X11Workspace();
@@ -16,10 +16,12 @@ class X11Workspace : public Workspace {
     X11Workspace& operator=(const X11Workspace&) = delete;
 
     std::optional<Pid> frontmostProcessID() override;
+    std::optional<WindowClass> frontmostWindowClass() override;
     bool openURL(const std::string& url) override;
     void terminate() override;
 
   private:
+    std::optional<xcb_window_t> activeWindow();
     std::optional<std::uint32_t> cardinal(xcb_window_t window, xcb_atom_t property,
                                           xcb_atom_t type);
 

@@ -1,9 +1,13 @@
 #include "support/e2e_paths.h"
 
+#include <cstdlib>
+
 namespace veltaro::test {
 
 std::string veltaroPath() {
-    return VELTARO_BINARY;
+    // Another build under the same tests, to compare it with this one.
+    const char* other = std::getenv("VELTARO_TEST_BINARY");
+    return other != nullptr && *other != '\0' ? other : VELTARO_BINARY;
 }
 
 std::string e2eHelperPath(const std::string& name) {

@@ -4,7 +4,7 @@
 
 namespace veltaro::test {
 
-// The veltaro executable under test.
+// The veltaro executable under test: this build's, or the one named in $VELTARO_TEST_BINARY.
 std::string veltaroPath();
 // A helper program built from tests/e2e/helpers/<name>.cpp.
 std::string e2eHelperPath(const std::string& name);

@@ -90,9 +90,10 @@ UserDesktop::~UserDesktop() {
     veltaro_.reset();
 }
 
-std::unique_ptr<ChildProcess> UserDesktop::startVeltaro() {
+std::unique_ptr<ChildProcess> UserDesktop::startVeltaro(const Environment& environment) {
     ChildProcess::Options options;
-    options.environment = {{"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}};
+    options.environment = environment;
+    options.environment.emplace_back("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     if (geteuid() == 0) {
         // Chromium's sandbox refuses to run as root.
         options.environment.emplace_back("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -100,8 +101,8 @@ std::unique_ptr<ChildProcess> UserDesktop::startVeltaro() {
     return std::make_unique<ChildProcess>(std::vector<std::string>{veltaroPath()}, options);
 }
 
-void UserDesktop::launch() {
-    veltaro_ = startVeltaro();
+void UserDesktop::launch(const Environment& environment) {
+    veltaro_ = startVeltaro(environment);
     AccessibleTree tree(veltaro_->pid());
     const auto launched = [&] { return trayIcon() && tree.registered(); };
     if (!waitUntil([&] { return !veltaro_->running() || launched(); }, timeout) ||
@@ -285,24 +286,44 @@ TestWindow UserDesktop::qtTextField(const std::string& text, int start, int end)
     return {std::move(process), x_.box(windows.front()).value_or(ScreenBox{})};
 }
 
-TestWindow UserDesktop::xtermSelection(const std::string& text) {
-    auto process = std::make_unique<ChildProcess>(std::vector<std::string>{
-        "xterm", "-geometry", "60x6+200+200", "-fa", "Monospace", "-fs", "14", "-e", "sh", "-c",
-        "printf '%s\\n' \"$0\"; exec sleep 100000", text});
+TestWindow UserDesktop::xterm(const std::string& script,
+                              const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{
+        "xterm", "-geometry", "60x" + std::to_string(xtermRows) + "+200+200",
+        "-fa",   "Monospace", "-fs",
+        "14",    "-e",        "sh",
+        "-c",    script};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    auto process = std::make_unique<ChildProcess>(argv);
     std::vector<unsigned long> windows;
     waitUntil([&] { return !(windows = x_.viewableWindows(process->pid())).empty(); }, timeout);
     if (windows.empty()) {
         throw std::runtime_error("UserDesktop: xterm shows no window");
     }
     const ScreenBox box = x_.box(windows.front()).value_or(ScreenBox{});
-    // A triple click selects the first line; xterm then owns PRIMARY.
+    return {std::move(process), box};
+}
+
+ScreenPoint UserDesktop::xtermRow(const TestWindow& xterm, int row) {
+    const int rowHeight = xterm.box.height / xtermRows;
+    return {xterm.box.x + 20, xterm.box.y + row * rowHeight + rowHeight / 2};
+}
+
+void UserDesktop::selectXtermRow(const TestWindow& xterm, int row) {
+    const ScreenPoint at = xtermRow(xterm, row);
+    // A triple click selects the row; xterm then owns PRIMARY.
     waitUntil(
         [&] {
-            clickAt(box.x + 20, box.y + 12, 3);
+            clickAt(at.x, at.y, 3);
             return x_.selectionOwned("PRIMARY");
         },
         timeout);
-    return {std::move(process), box};
+}
+
+TestWindow UserDesktop::xtermSelection(const std::string& text) {
+    TestWindow window = xterm("printf '%s\\n' \"$0\"; exec sleep 100000", {text});
+    selectXtermRow(window, 0);
+    return window;
 }
 
 TestWindow UserDesktop::citationWindow(const std::string& text, ScreenPoint at) {

@@ -35,13 +35,15 @@ class UserDesktop {
     UserDesktop& operator=(const UserDesktop&) = delete;
     ~UserDesktop();
 
-    // Starts veltaro and waits until it has finished launching: its tray icon is in the
-    // tray and it answers on the accessibility bus.
-    void launch();
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
+    // Starts veltaro (with the environment added) and waits until it has finished
+    // launching: its tray icon is in the tray and it answers on the accessibility bus.
+    void launch(const Environment& environment = {});
     // Stops the running veltaro (SIGTERM, as a session's end does) and waits for it.
     void quit();
     // A further `veltaro` start, returned to the test (it is expected to exit).
-    std::unique_ptr<ChildProcess> startVeltaro();
+    std::unique_ptr<ChildProcess> startVeltaro(const Environment& environment = {});
     pid_t veltaroPid() const { return veltaro_->pid(); }
 
     // Veltaro's icon in the tray host.
@@ -80,6 +82,14 @@ class UserDesktop {
     // The selection is [start, end) of text.
     static TestWindow gtkEntry(const std::string& text, int start, int end, bool password = false);
     TestWindow qtTextField(const std::string& text, int start, int end);
+    // An xterm of 60 by xtermRows cells at (200, 200) running the shell script, with the
+    // arguments as $0, $1, ...
+    static constexpr int xtermRows = 10;
+    TestWindow xterm(const std::string& script, const std::vector<std::string>& arguments = {});
+    // A point near the start of a row of the xterm's text (0: the first).
+    static ScreenPoint xtermRow(const TestWindow& xterm, int row);
+    // Selects the row with a triple click; xterm then owns PRIMARY.
+    void selectXtermRow(const TestWindow& xterm, int row);
     // An xterm showing the text on its first line, with that line selected.
     TestWindow xtermSelection(const std::string& text);
     // A window showing the text large, with nothing selectable.

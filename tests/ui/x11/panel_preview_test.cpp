@@ -1,5 +1,6 @@
 #include "support/child_process.h"
 #include "support/qt_application.h"
+#include "platform/x11/x11_panel_window_system.h"
 #include "ui/popup_panel.h"
 #include "ui/web_engine_setup.h"
 #include "ui/web_view.h"
@@ -22,7 +23,8 @@ TEST(PanelPreviewTest, KeepsItsWindowAndTheFocusWhenTheFirstPreviewAppears) {
     test::ChildProcess windowManager({"openbox", "--sm-disable"});
     auto* view = new QWidget;
     auto* layout = new QVBoxLayout(view);
-    PopupPanel panel(view);
+    X11PanelWindowSystem windowSystem;
+    PopupPanel panel(view, windowSystem);
     panel.setFrame({100, 100, 470, 540});
     panel.orderFrontRegardless();
     ASSERT_TRUE(test::waitUntil([&] {

@@ -3,19 +3,28 @@
 #include "support/child_process.h"
 #include "support/qt_application.h"
 #include "support/window_manager.h"
+#include "platform/x11/x11_panel_window_system.h"
 #include "ui/popup_panel.h"
 #include "ui/qt_status_item.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
 #include <gtest/gtest.h>
 #include <vector>
 #include <xcb/xcb.h>
 
 namespace veltaro {
 namespace {
+
+using namespace std::chrono_literals;
 
 xcb_connection_t* connection() {
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
@@ -49,7 +58,8 @@ bool has(const std::vector<std::uint32_t>& values, const char* atomName) {
 
 TEST(PanelWindowStateTest, JoinsEveryDesktopAndStaysOutOfTaskBarAndPager) {
     test::qtApplication();
-    PopupPanel panel(new QWidget);
+    X11PanelWindowSystem windowSystem;
+    PopupPanel panel(new QWidget, windowSystem);
     panel.setFrame({100, 100, 470, 246});
     panel.orderFrontRegardless();
     ASSERT_TRUE(test::waitUntil([&] { return panel.isVisible(); }));
@@ -67,7 +77,8 @@ TEST(PanelWindowStateTest, JoinsEveryDesktopAndStaysOutOfTaskBarAndPager) {
 TEST(PanelWindowStateTest, TakesTheFocusUnderAWindowManagerWhenAsked) {
     test::qtApplication();
     const auto windowManager = test::startWindowManager();
-    PopupPanel panel(new QWidget);
+    X11PanelWindowSystem windowSystem;
+    PopupPanel panel(new QWidget, windowSystem);
     panel.setFrame({100, 100, 470, 246});
     panel.orderFrontRegardless();
     ASSERT_TRUE(test::waitUntil([&] { return panel.isVisible(); }));
@@ -80,19 +91,141 @@ TEST(PanelWindowStateTest, TakesTheFocusUnderAWindowManagerWhenAsked) {
     EXPECT_FALSE(panel.isVisible());
 }
 
+// tint2 along the bottom edge, each task a plain red box: the red width of its bottom row
+// (below any title) counts the tasks it lists.
+class Tint2TaskBar {
+  public:
+    Tint2TaskBar() {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        config_ = std::string(runtime ? runtime : "/tmp") + "/tint2rc";
+        std::ofstream(config_) << "rounded = 0\nborder_width = 0\n"
+                                  "background_color = #000000 100\nborder_color = #000000 0\n"
+                                  "rounded = 0\nborder_width = 0\n"
+                                  "background_color = #ff0000 100\nborder_color = #000000 0\n"
+                                  "panel_items = T\npanel_size = 100% 30\n"
+                                  "panel_position = bottom center horizontal\n"
+                                  "panel_background_id = 1\npanel_padding = 0 0 0\n"
+                                  "taskbar_mode = single_desktop\ntaskbar_padding = 0 0 0\n"
+                                  "taskbar_background_id = 0\n"
+                                  "task_text = 0\ntask_icon = 0\ntask_padding = 0 0 0\n"
+                                  "task_maximum_size = 100 30\n"
+                                  "task_background_id = 2\ntask_active_background_id = 2\n"
+                                  "task_iconified_background_id = 2\n"
+                                  "task_urgent_background_id = 2\n";
+        tint2_ = std::make_unique<test::ChildProcess>(std::vector<std::string>{"tint2", "-c", config_});
+    }
+
+    int redWidth() {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QImage row =
+            screen->grabWindow(0, 0, screen->geometry().height() - 3, screen->geometry().width(), 1)
+                .toImage();
+        int red = 0;
+        for (int x = 0; x < row.width(); ++x) {
+            red += row.pixelColor(x, 0) == QColor(Qt::red) ? 1 : 0;
+        }
+        return red;
+    }
+
+  private:
+    std::string config_;
+    std::unique_ptr<test::ChildProcess> tint2_;
+};
+
+// tint2 lists what openbox says of the window; openbox forgets the states of a window it
+// unmaps, so they are given again before every map. A normal window beside it shows that
+// the task bar counts. tint2 lists a new window only a while after it maps (within about a
+// second, for the panel's window without its states): absence is watched for three.
+TEST(PanelWindowStateTest, StaysOutOfTheTaskBarEveryTimeItShows) {
+    test::qtApplication();
+    const auto windowManager = test::startWindowManager();
+    Tint2TaskBar taskBar;
+    QWidget normal;
+    normal.setGeometry(600, 100, 200, 100);
+    normal.show();
+    // The normal window's task, once tint2 has drawn it whole: the same width twice, half a
+    // second apart.
+    int oneTask = 0;
+    ASSERT_TRUE(test::waitUntil([&] {
+        const int seen = taskBar.redWidth();
+        test::waitUntil([] { return false; }, 500ms);
+        oneTask = taskBar.redWidth();
+        return oneTask > 0 && oneTask == seen;
+    }));
+
+    X11PanelWindowSystem windowSystem;
+    PopupPanel panel(new QWidget, windowSystem);
+    panel.setFrame({100, 100, 470, 246});
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        panel.orderFrontRegardless();
+        ASSERT_TRUE(test::waitUntil([&] {
+            return has(property(static_cast<xcb_window_t>(panel.winId()), "_NET_WM_STATE"),
+                       "_NET_WM_STATE_ABOVE");
+        }));
+        const auto states = property(static_cast<xcb_window_t>(panel.winId()), "_NET_WM_STATE");
+        for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+            EXPECT_TRUE(has(states, state)) << state;
+        }
+        EXPECT_FALSE(test::waitUntil([&] { return taskBar.redWidth() > oneTask; }, 3s));
+        panel.orderOut();
+    }
+}
+
+// openbox's window switcher (Alt+Tab) passes over the panel to the next normal window.
+TEST(PanelWindowStateTest, TheWindowSwitcherPassesOverIt) {
+    test::qtApplication();
+    const auto windowManager = test::startWindowManager();
+    QWidget first;
+    first.setWindowTitle(QStringLiteral("first"));
+    first.setGeometry(600, 100, 200, 100);
+    first.show();
+    QWidget second;
+    second.setWindowTitle(QStringLiteral("second"));
+    second.setGeometry(600, 300, 200, 100);
+    second.show();
+    ASSERT_TRUE(test::waitUntil([&] {
+        second.activateWindow();
+        return second.isActiveWindow();
+    }));
+    X11PanelWindowSystem windowSystem;
+    PopupPanel panel(new QWidget, windowSystem);
+    panel.setFrame({100, 100, 470, 246});
+    panel.orderFrontRegardless();
+    ASSERT_TRUE(test::waitUntil([&] {
+        return has(property(static_cast<xcb_window_t>(panel.winId()), "_NET_WM_STATE"),
+                   "_NET_WM_STATE_ABOVE");
+    }));
+    for (int press = 0; press < 3; ++press) {
+        SCOPED_TRACE(press);
+        QWidget* from = first.isActiveWindow() ? &first : &second;
+        QWidget* to = from == &first ? &second : &first;
+        test::run({"xdotool", "key", "alt+Tab"});
+        EXPECT_TRUE(test::waitUntil([&] { return to->isActiveWindow() || panel.isKeyWindow(); }));
+        EXPECT_FALSE(panel.isKeyWindow());
+    }
+}
+
+// With its image or, when that cannot be made, without it.
 TEST(TrayTest, ItemDocksInATrayHostThatStartsLater) {
     test::qtApplication();
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
-    auto item = QtStatusBar().createStatusItem();
+    QtStatusBar bar;
+    auto item = bar.createStatusItem();
+    auto imageless = bar.createStatusItem();
     ASSERT_NE(item, nullptr);
+    ASSERT_NE(imageless, nullptr);
     EXPECT_TRUE(item->setImage("book.closed", "Veltaro"));
-    auto& icon = static_cast<QtStatusItem&>(*item).systemTrayIcon();
+    EXPECT_FALSE(imageless->setImage("no.such.symbol", "Veltaro"));
     test::ChildProcess tray({"trayer", "--edge", "top", "--widthtype", "pixel", "--width", "200"});
     ASSERT_TRUE(test::waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
-    EXPECT_TRUE(test::waitUntil([&] {
-        QCoreApplication::processEvents();
-        return icon.geometry().isValid() && !icon.geometry().isEmpty();
-    }));
+    for (StatusItem* docked : {item.get(), imageless.get()}) {
+        auto& icon = static_cast<QtStatusItem&>(*docked).systemTrayIcon();
+        EXPECT_TRUE(test::waitUntil([&] {
+            QCoreApplication::processEvents();
+            return icon.geometry().isValid() && !icon.geometry().isEmpty();
+        }));
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/fake_workspace.h"
 #include "support/qt_application.h"
 #include "support/window_manager.h"
+#include "platform/x11/x11_panel_window_system.h"
 #include "ui/popup_panel.h"
 #include "ui/popup_view.h"
 #include "ui/web_engine_setup.h"
@@ -43,7 +44,8 @@ TEST(PopupEscapeTest, ClosesWhileThePreviewHasTheFocus) {
     auto* view = new PopupView(model, {.close = [&] { ++closes; }}, QColor(Qt::cyan),
                                ResultServices{pasteboard, workspace, webViews});
     model.setState(popup::Results{{{Collection::quran, "2:255"}}});
-    PopupPanel panel(view);
+    X11PanelWindowSystem windowSystem;
+    PopupPanel panel(view, windowSystem);
     panel.setFrame({100, 100, 470, 540});
     // Shown without the focus, as for a selected citation: the click into the page below
     // gives the window and the engine's own widget the focus.

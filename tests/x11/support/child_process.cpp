@@ -54,7 +54,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& 
         throw std::runtime_error("ChildProcess: no program");
     }
     int output[2] = {-1, -1};
-    if (options.captureOutput && pipe2(output, O_CLOEXEC) != 0) {
+    int input[2] = {-1, -1};
+    if ((options.captureOutput && pipe2(output, O_CLOEXEC) != 0) ||
+        (options.feedInput && pipe2(input, O_CLOEXEC) != 0)) {
         throw std::runtime_error("ChildProcess: pipe: " + std::string(std::strerror(errno)));
     }
     std::vector<std::string> args = argv;
@@ -71,6 +73,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& 
         if (options.captureOutput) {
             dup2(output[1], STDOUT_FILENO);
         }
+        if (options.feedInput) {
+            dup2(input[0], STDIN_FILENO);
+        }
         if (options.inheritedFd) {
             fcntl(*options.inheritedFd, F_SETFD, 0);
         }
@@ -83,12 +88,19 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& 
         close(output[1]);
         outputFd_ = output[0];
     }
+    if (options.feedInput) {
+        close(input[0]);
+        inputFd_ = input[1];
+    }
 }
 
 ChildProcess::~ChildProcess() {
     stop();
     if (outputFd_ >= 0) {
         close(outputFd_);
+    }
+    if (inputFd_ >= 0) {
+        close(inputFd_);
     }
 }
 
@@ -128,6 +140,18 @@ std::optional<std::string> readLineFrom(int fd, std::string& pending,
         }
         pending.append(buffer, static_cast<std::size_t>(got));
     }
+}
+
+bool ChildProcess::writeLine(const std::string& line) {
+    const std::string text = line + "\n";
+    for (std::size_t written = 0; inputFd_ >= 0 && written < text.size();) {
+        const ssize_t done = write(inputFd_, text.data() + written, text.size() - written);
+        if (done < 0 && errno != EINTR) {
+            return false;
+        }
+        written += done > 0 ? static_cast<std::size_t>(done) : 0;
+    }
+    return inputFd_ >= 0;
 }
 
 std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds timeout) {

@@ -20,6 +20,8 @@ class ChildProcess {
         std::vector<std::pair<std::string, std::string>> environment;
         // Read the child's standard output with readLine().
         bool captureOutput = false;
+        // Write to the child's standard input with writeLine().
+        bool feedInput = false;
         // A descriptor of this process that the child inherits under the same number.
         std::optional<int> inheritedFd;
     };
@@ -37,6 +39,8 @@ class ChildProcess {
     // The next line of standard output without its line feed; none at end of output or
     // when no full line came within the timeout.
     std::optional<std::string> readLine(std::chrono::milliseconds timeout);
+    // Writes the line and a line feed to the child's standard input; false when that fails.
+    bool writeLine(const std::string& line);
     // The exit status once the process ended within the timeout (128 + signal when a
     // signal ended it); the process is then gone.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
@@ -46,6 +50,7 @@ class ChildProcess {
   private:
     pid_t pid_ = -1;
     int outputFd_ = -1;
+    int inputFd_ = -1;
     std::string pending_;
 };
 

@@ -13,17 +13,24 @@ Image textImage(const std::vector<std::string>& lines, const TextStyle& style, i
                 int height) {
     qtApplication();
     QImage canvas(width, height, QImage::Format_RGBA8888);
-    canvas.fill(style.dark ? QColor(30, 30, 30) : QColor(255, 255, 255));
+    const QColor background = !style.background.empty() ? QColor(style.background.c_str())
+                              : style.dark              ? QColor(30, 30, 30)
+                                                        : QColor(255, 255, 255);
+    const QColor foreground = !style.foreground.empty() ? QColor(style.foreground.c_str())
+                              : style.dark              ? QColor(230, 230, 230)
+                                                        : QColor(20, 20, 20);
+    canvas.fill(style.desktop.empty() ? background : QColor(style.desktop.c_str()));
     {
         QPainter painter(&canvas);
+        painter.fillRect(style.windowLeft, 0, width - style.windowLeft, height, background);
         QFont font(QString::fromStdString(style.family));
         font.setPixelSize(style.pixelSize);
         painter.setFont(font);
-        painter.setPen(style.dark ? QColor(230, 230, 230) : QColor(20, 20, 20));
+        painter.setPen(foreground);
         const int row = style.pixelSize * 2;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const QRect box(style.pixelSize, static_cast<int>(i) * row, width - 2 * style.pixelSize,
-                            row);
+            const QRect box(style.windowLeft + style.pixelSize, static_cast<int>(i) * row,
+                            width - style.windowLeft - 2 * style.pixelSize, row);
             painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft,
                              QString::fromStdString(lines[i]));
         }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/native_window.h"
+
+namespace veltaro {
+
+// What the window system is told about the popup panel beyond what the toolkit says itself,
+// and what the panel asks of it. Main thread.
+class PanelWindowSystem {
+  public:
+    virtual ~PanelWindowSystem() = default;
+
+    // Called before each map of the unmapped window: window managers forget a window's states
+    // when it is unmapped. Keeps the panel on every desktop and out of task bars, pagers and
+    // window switchers.
+    virtual void prepareToMap(NativeWindow window) = 0;
+    // Whether a compositor blends translucent pixels with what lies behind; without one they
+    // show black, and the panel cuts its rounded corners out of its shape instead.
+    virtual bool composited() = 0;
+};
+
+} // namespace veltaro

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/hot_keys.h"
+#include "platform/wayland/desktop_portal.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace veltaro {
+
+// Hot keys through the GlobalShortcuts portal (Plasma 5.27 and later, GNOME 48 and later,
+// Hyprland): one portal session a combination, its shortcut given when the session is made
+// (Plasma 5.27 takes the list only then) with the combination as preferred trigger. The
+// portal says which trigger it gave, but Plasma names the preferred one even when another
+// application holds it; there KDE's global shortcuts daemon tells who holds the key, so a
+// combination held elsewhere fails as it does on X11. Presses come as the portal's
+// Activated signal, on the main thread. Main thread.
+class PortalHotKeys final : public HotKeys {
+  public:
+    explicit PortalHotKeys(std::shared_ptr<DesktopPortal> portal) : portal_(std::move(portal)) {}
+    ~PortalHotKeys() override;
+    PortalHotKeys(const PortalHotKeys&) = delete;
+    PortalHotKeys& operator=(const PortalHotKeys&) = delete;
+
+    // Whether the desktop's portal offers global shortcuts.
+    static bool offered(DesktopPortal& portal);
+
+    bool installHandler(std::function<void(std::uint32_t id)> onPress) override;
+    void removeHandler() override;
+    std::optional<HotKeyRegistration> registerHotKey(KeyCombination combination,
+                                                     std::uint32_t id) override;
+    void unregisterHotKey(HotKeyRegistration registration) override;
+
+  private:
+    struct Binding {
+        std::string session;   // the portal session's object path
+        std::string shortcut;  // the shortcut's id in it
+        std::string component; // KDE's name for the application's shortcuts, if known
+        std::uint32_t id = 0;
+    };
+
+    static void onActivated(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                            const gchar*, GVariant* parameters, gpointer self);
+    std::optional<std::string> openSession(const std::string& token, const std::string& shortcut,
+                                           const std::string& trigger, bool bind);
+    void closeSession(const std::string& session);
+
+    std::shared_ptr<DesktopPortal> portal_;
+    ObjectPtr<GDBusConnection> connection_;
+    unsigned subscription_ = 0;
+    std::function<void(std::uint32_t)> onPress_;
+    std::map<HotKeyRegistration, Binding> bindings_;
+    HotKeyRegistration nextRegistration_ = 1;
+};
+
+} // namespace veltaro

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/screen_capture.h"
+#include "platform/wayland/desktop_band.h"
+#include "platform/wayland/screenshot_portal.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace veltaro {
+
+// Still images through the Screenshot portal: the whole desktop, with this application's
+// windows hidden first (the portal's image shows every window), cut to the band. Runs on a
+// background thread; calls are serialised.
+class WaylandScreenCapture final : public ScreenCapture {
+  public:
+    // displays: where the displays lie, safe to ask on the capture thread.
+    WaylandScreenCapture(std::shared_ptr<ScreenshotPortal> portal,
+                         std::function<std::vector<DisplayPlacement>()> displays,
+                         OwnWindowsHider hider);
+
+    Result<std::vector<DisplayID>> shareableDisplays() override;
+    Result<Image> capture(DisplayID display, Rect source, int widthPixels,
+                          int heightPixels) override;
+
+  private:
+    std::shared_ptr<ScreenshotPortal> portal_;
+    std::function<std::vector<DisplayPlacement>()> displays_;
+    OwnWindowsHider hider_;
+    std::mutex mutex_;
+};
+
+// The displays as Qt places them, read on the main thread (a call from another thread waits
+// for it there).
+std::vector<DisplayPlacement> qtDisplayPlacements();
+
+} // namespace veltaro
