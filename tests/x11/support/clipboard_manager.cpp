@@ -36,7 +36,7 @@ bool copyqHolds(const std::string& text) {
     return client.readLine(5s) == text;
 }
 
-// The others give an emptied clipboard its last contents back.
+// Parcellite gives an emptied clipboard its last contents back.
 bool refills(Pasteboard& probe, const std::string& text) {
     probe.clearContents();
     return waitUntil([&] { return probe.plainText() == text; }, 1s);
@@ -60,9 +60,10 @@ ClipboardManager::ClipboardManager(Kind kind, Pasteboard& probe) {
     ChildProcess::Options options;
     options.environment = {{"QT_QPA_PLATFORM", "xcb"}};
     process_ = std::make_unique<ChildProcess>(command(kind), options);
-    if (kind == Kind::xfsettingsd) {
+    // Both Xfce programs own CLIPBOARD_MANAGER once they follow the clipboard.
+    if (kind == Kind::xfsettingsd || kind == Kind::clipman) {
         if (!waitUntil([] { return owned("CLIPBOARD_MANAGER"); }, 15s)) {
-            throw std::runtime_error("ClipboardManager: xfsettingsd did not start");
+            throw std::runtime_error("ClipboardManager: the manager did not start");
         }
         return;
     }

@@ -18,9 +18,10 @@ class ClipboardManager {
   public:
     enum class Kind { copyq, parcellite, clipman, xfsettingsd };
 
-    // Starts it and returns once it follows the clipboard, which it learns through the
-    // probe (a pasteboard of the test process, used on the main thread); throws
-    // std::runtime_error when it does not get there.
+    // Starts it and returns once it is in place: the Xfce programs own CLIPBOARD_MANAGER, and
+    // the others are seen to follow the clipboard through the probe (a pasteboard of the
+    // test process, used on the main thread). Throws std::runtime_error when it does not get
+    // there.
     ClipboardManager(Kind kind, Pasteboard& probe);
 
   private:
