@@ -68,13 +68,21 @@ std::string arabicWithDiacritics() {
 // Citations of every collection, English and Arabic, one after another with their numbers
 // counting up, as in an index or a list of sources.
 std::string denseWithCitations() {
-    const std::vector<std::string> names = {
-        "Quran 2:", "Bukhari ", "Sahih Muslim ", "Abu Dawud ", "Jami at-Tirmidhi ",
-        "Sunan an-Nasa'i ", "Ibn Majah ", "Surah 3:", "Sahih al-Bukhari, Hadith No. ",
-        "\u0627\u0644\u0628\u062E\u0627\u0631\u064A ", "\u0635\u062D\u064A\u062D \u0645\u0633\u0644\u0645 "};
+    const std::vector<std::string> names = {"Quran 2:",
+                                            "Bukhari ",
+                                            "Sahih Muslim ",
+                                            "Abu Dawud ",
+                                            "Jami at-Tirmidhi ",
+                                            "Sunan an-Nasa'i ",
+                                            "Ibn Majah ",
+                                            "Surah 3:",
+                                            "Sahih al-Bukhari, Hadith No. ",
+                                            "\u0627\u0644\u0628\u062E\u0627\u0631\u064A ",
+                                            "\u0635\u062D\u064A\u062D \u0645\u0633\u0644\u0645 "};
     std::string text;
     for (int i = 1; text.size() < 8000; ++i) {
-        text += names[static_cast<std::size_t>(i) % names.size()] + std::to_string(i % 200 + 1) + "; ";
+        text +=
+            names[static_cast<std::size_t>(i) % names.size()] + std::to_string(i % 200 + 1) + "; ";
     }
     return text;
 }
@@ -95,7 +103,7 @@ const Parser plain = lookup_detail::parsePlainly;
 } // namespace
 
 #define BENCH_TEXT(name, text, source)                                                             \
-    BENCHMARK_CAPTURE(run, name##_fast, fast, text, source)->Unit(benchmark::kMicrosecond);       \
+    BENCHMARK_CAPTURE(run, name##_fast, fast, text, source)->Unit(benchmark::kMicrosecond);        \
     BENCHMARK_CAPTURE(run, name##_plain, plain, text, source)->Unit(benchmark::kMicrosecond)
 
 BENCH_TEXT(englishNoCitation8000, englishWithoutCitation(), LookupSource::selection);

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to LookupInput::parse with every source and checks what it promises.
 
 #include "core/citations.h"
-#include "core/graphemes.h"
 #include "core/lookup_input.h"
+#include "core/lookup_prefix.h"
 #include "core/number_checks.h"
 #include "core/reference_text.h"
 #include "core/site_settings.h"
@@ -100,8 +100,9 @@ void check(const Search& search) {
 void checkCitations(std::string_view text, const Search& typed) {
     const std::u16string utf16 = toUtf16(text);
     std::vector<lookup_detail::SourceSpan> sources;
-    REQUIRE(lookup_detail::referenceText(utf16, &sources) == lookup_detail::referenceText(utf16));
-    if (cutToGraphemes(text, lookupCharacterLimit).size() != text.size()) {
+    REQUIRE(lookup_detail::referenceText(utf16, sources) ==
+            lookup_detail::referenceText(utf16, lookup_detail::Reading::plain));
+    if (lookupPrefix(text).cut) {
         return;
     }
     std::vector<Reference> distinct;

@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
                            SessionParts{app.devicePixelRatio(), mainThreadWindowsHider(), statusBar,
                                         preferences, executor, instance.folder().toStdString()});
     Desktop& desktop = session.desktop();
+    statusBar.keepMenusWithin(desktop.screens);
 
     DesktopTextCapture textCapture(desktop);
     PluginWebViewProvider webViews;

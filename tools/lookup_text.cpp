@@ -1,6 +1,6 @@
 #include "lookup_text.h"
 
-#include "core/graphemes.h"
+#include "core/lookup_prefix.h"
 
 namespace veltaro {
 
@@ -32,22 +32,21 @@ void LookupText::releaseKept() {
 }
 
 void LookupText::countLineFeeds(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n') {
-            ++lineFeeds_;
-            lineStart_ = fed_ + i + 1;
-        }
+    for (std::size_t i = bytes.find('\n'); i != std::string_view::npos;
+         i = bytes.find('\n', i + 1)) {
+        ++lineFeeds_;
+        lineStart_ = fed_ + i + 1;
     }
 }
 
-// Once the kept text holds all the grapheme clusters the lookup reads, and at least one
-// character after them settles the last boundary, the rest cannot change the lookup.
+// Once the kept text decides the part that the lookup reads, the rest cannot change the
+// lookup. What decides it stays, so that the lookup still sees where the text was cut; a code
+// point that ends the kept bytes may be unfinished and decides nothing yet.
 void LookupText::dropWhatTheLookupDoesNotRead() {
     nextCompletenessCheck_ *= 2;
-    const std::u16string utf16 = toUtf16(kept_);
-    const std::size_t prefix = graphemePrefixLength(utf16, lookupCharacterLimit);
-    if (prefix + 1 < utf16.size()) {
-        kept_.resize(toUtf8(std::u16string_view{utf16}.substr(0, prefix)).size());
+    const LookupPrefix prefix = lookupPrefix(kept_);
+    if (prefix.cut && prefix.decidedBy < kept_.size()) {
+        kept_.resize(prefix.decidedBy);
         kept_.shrink_to_fit();
         keptIsComplete_ = true;
     }

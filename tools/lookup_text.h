@@ -16,8 +16,8 @@ struct TextPosition {
 };
 
 // One text to look up, collected from pieces in bounded memory: it keeps only what the
-// lookup reads (the first grapheme clusters up to the lookup's limit, and nothing once an
-// ill-formed byte has been seen) but checks every byte as UTF-8.
+// lookup reads (its first characters up to the lookup's limits, with what shows that the text
+// went on; nothing once an ill-formed byte has been seen) but checks every byte as UTF-8.
 class LookupText {
   public:
     void append(std::string_view bytes);
@@ -26,7 +26,7 @@ class LookupText {
     // Starts the next text.
     void clear();
 
-    // The part of the text that the lookup reads; empty once the text is ill-formed.
+    // The part of the text that decides the lookup; empty once the text is ill-formed.
     const std::string& kept() const { return kept_; }
     // The first ill-formed byte, with lines counted within this text.
     std::optional<TextPosition> firstInvalidByte() const;

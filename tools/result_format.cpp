@@ -1,89 +1,113 @@
 #include "result_format.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace veltaro {
 
 namespace {
 
-void appendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                constexpr std::string_view hex = "0123456789abcdef";
-                out += "\\u00";
-                out += hex[static_cast<unsigned char>(c) >> 4];
-                out += hex[static_cast<unsigned char>(c) & 0xF];
-            } else {
-                out += c;
-            }
-        }
+void appendEscaped(std::string& out, char c) {
+    switch (c) {
+    case '"':
+        out += "\\\"";
+        break;
+    case '\\':
+        out += "\\\\";
+        break;
+    case '\n':
+        out += "\\n";
+        break;
+    case '\r':
+        out += "\\r";
+        break;
+    case '\t':
+        out += "\\t";
+        break;
+    default: {
+        constexpr std::string_view hex = "0123456789abcdef";
+        out += "\\u00";
+        out += hex[static_cast<unsigned char>(c) >> 4];
+        out += hex[static_cast<unsigned char>(c) & 0xF];
     }
-    out += '"';
-}
-
-void appendJsonField(std::string& out, std::string_view name, std::string_view value) {
-    appendJsonString(out, name);
-    out += ':';
-    appendJsonString(out, value);
-}
-
-std::string plain(const Search& search) {
-    if (const auto* message = search.message()) {
-        return *message + "\n";
     }
-    std::string out;
-    for (const Reference& reference : *search.referenceList()) {
-        out += reference.title() + "\t" + reference.url() + "\n";
-    }
-    return out;
-}
-
-std::string json(const Search& search) {
-    std::string out = "{";
-    if (const auto* message = search.message()) {
-        appendJsonField(out, "invalid", *message);
-        return out + "}\n";
-    }
-    out += "\"references\":[";
-    const char* separator = "";
-    for (const Reference& reference : *search.referenceList()) {
-        out += separator;
-        out += '{';
-        appendJsonField(out, "collection", rawValue(reference.collection));
-        out += ',';
-        appendJsonField(out, "number", reference.number);
-        out += ',';
-        appendJsonField(out, "title", reference.title());
-        out += ',';
-        appendJsonField(out, "url", reference.url());
-        out += '}';
-        separator = ",";
-    }
-    return out + "]}\n";
 }
 
 } // namespace
 
-std::string formatResult(const Search& search, ResultFormat format) {
-    return format == ResultFormat::json ? json(search) : plain(search);
+// The text between the characters that need an escape goes in whole.
+void appendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    while (true) {
+        const auto plain = static_cast<std::size_t>(
+            std::find_if(text.begin(), text.end(),
+                         [](char c) {
+                             return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+                         }) -
+            text.begin());
+        out.append(text.substr(0, plain));
+        if (plain == text.size()) {
+            break;
+        }
+        appendEscaped(out, text[plain]);
+        text.remove_prefix(plain + 1);
+    }
+    out += '"';
+}
+
+void appendJsonReference(std::string& out, const Reference& reference) {
+    out += "{\"collection\":";
+    appendJsonString(out, rawValue(reference.collection));
+    out += ",\"number\":";
+    appendJsonString(out, reference.number);
+    out += ",\"title\":";
+    appendJsonString(out, reference.title());
+    out += ",\"url\":";
+    appendJsonString(out, reference.url());
+    out += '}';
+}
+
+namespace {
+
+void appendPlain(std::string& out, const Search& search) {
+    if (const auto* message = search.message()) {
+        out += *message;
+        out += '\n';
+        return;
+    }
+    for (const Reference& reference : *search.referenceList()) {
+        out += reference.title();
+        out += '\t';
+        out += reference.url();
+        out += '\n';
+    }
+}
+
+void appendJson(std::string& out, const Search& search) {
+    if (const auto* message = search.message()) {
+        out += "{\"invalid\":";
+        appendJsonString(out, *message);
+        out += "}\n";
+        return;
+    }
+    out += "{\"references\":[";
+    const char* separator = "";
+    for (const Reference& reference : *search.referenceList()) {
+        out += separator;
+        appendJsonReference(out, reference);
+        separator = ",";
+    }
+    out += "]}\n";
+}
+
+} // namespace
+
+void appendResult(std::string& out, const Search& search, ResultFormat format) {
+    if (format == ResultFormat::json) {
+        appendJson(out, search);
+    } else {
+        appendPlain(out, search);
+    }
 }
 
 } // namespace veltaro

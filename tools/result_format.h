@@ -2,8 +2,8 @@
 
 #include "core/search.h"
 
-#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace veltaro {
 
@@ -14,7 +14,11 @@ enum class ResultFormat {
     json,
 };
 
-// The output of one search, ending with a line feed.
-std::string formatResult(const Search& search, ResultFormat format);
+// Appends the output of one search, ending with a line feed.
+void appendResult(std::string& out, const Search& search, ResultFormat format);
+
+// Appends JSON, UTF-8: a string, and a reference's object.
+void appendJsonString(std::string& out, std::string_view text);
+void appendJsonReference(std::string& out, const Reference& reference);
 
 } // namespace veltaro

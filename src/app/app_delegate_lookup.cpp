@@ -1,8 +1,8 @@
 #include "app/app_delegate.h"
 #include "app/screen_references.h"
 #include "app/wording.h"
-#include "core/graphemes.h"
 #include "core/lookup_input.h"
+#include "core/lookup_prefix.h"
 #include "core/trim.h"
 
 namespace veltaro {
@@ -87,7 +87,7 @@ void AppDelegate::selectionRead(const Selection& selection, bool allowScreen) {
 
 void AppDelegate::lookUp(const std::string& text, LookupSource source) {
     cancelWork();
-    std::string trimmedText(trimmed(cutToGraphemes(text, lookupCharacterLimit)));
+    std::string trimmedText(trimmed(lookupText(text)));
     if (trimmedText.empty()) {
         render(popup::Ready{}, true);
         return;

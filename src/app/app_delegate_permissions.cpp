@@ -46,7 +46,8 @@ void AppDelegate::openSettings(std::string_view anchor) {
 bool openSettingsLink(Workspace& workspace, std::span<const std::string_view> prefixes,
                       std::string_view anchor) {
     for (std::string_view prefix : prefixes) {
-        if (workspace.openURL(std::string(prefix) + std::string(anchor))) {
+        // A settings page that fails only later is not followed: the popup has closed.
+        if (workspace.openURL(std::string(prefix) + std::string(anchor), {})) {
             return true;
         }
     }

@@ -1,6 +1,6 @@
 #include "app/cleaned_text.h"
 
-#include "core/graphemes.h"
+#include "core/lookup_prefix.h"
 #include "core/trim.h"
 
 namespace veltaro {
@@ -9,8 +9,8 @@ std::optional<std::string> cleanedText(const std::optional<std::string>& text) {
     if (!text) {
         return std::nullopt;
     }
-    const std::string cut = cutToGraphemes(*text, lookupCharacterLimit);
-    const std::string_view kept = trimmed(cut, TrimmedCharacters::separatorsAndLineBreaks);
+    const std::string_view kept =
+        trimmed(lookupText(*text), TrimmedCharacters::separatorsAndLineBreaks);
     if (kept.empty()) {
         return std::nullopt;
     }

@@ -54,16 +54,16 @@ std::string ResultSelection::copyButtonTitle() const {
     return references_.size() == 1 ? "Copy Link" : "Copy Links";
 }
 
-void ResultSelection::openInBrowser(Workspace& workspace) {
-    browserFailed_ = !workspace.openURL(shown().url());
+void ResultSelection::openInBrowser(Workspace& workspace, std::function<void()> failedLater) {
+    browser_.open(workspace, shown().url(), std::move(failedLater));
 }
 
 std::string ResultSelection::browserButtonTitle() const {
-    return browserFailed_ ? "Not Opened" : "Browser";
+    return browserFailed() ? "Not Opened" : "Browser";
 }
 
 std::string ResultSelection::browserButtonHelp() const {
-    return browserFailed_ ? "No browser could open the page. Copy the link instead." : "";
+    return browserFailed() ? "No browser could open the page. Copy the link instead." : "";
 }
 
 } // namespace veltaro

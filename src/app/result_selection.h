@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/link_opening.h"
 #include "core/reference.h"
 #include "platform/pasteboard.h"
-#include "platform/workspace.h"
 
 #include <string>
 #include <vector>
@@ -30,9 +30,10 @@ class ResultSelection {
     std::string copyButtonTitle() const;
 
     // Opens the shown reference's page in the browser. After a failed attempt the button
-    // says so, and its help tells what to do, until an attempt succeeds.
-    void openInBrowser(Workspace& workspace);
-    bool browserFailed() const { return browserFailed_; }
+    // says so, and its help tells what to do, until another attempt is made. A failure
+    // known only later runs `failedLater`, for the button to follow.
+    void openInBrowser(Workspace& workspace, std::function<void()> failedLater);
+    bool browserFailed() const { return browser_.failed(); }
     std::string browserButtonTitle() const;
     std::string browserButtonHelp() const;
 
@@ -40,7 +41,7 @@ class ResultSelection {
     std::vector<Reference> references_;
     std::optional<Reference> selected_;
     bool copied_ = false;
-    bool browserFailed_ = false;
+    LinkOpening browser_;
 };
 
 } // namespace veltaro

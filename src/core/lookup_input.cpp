@@ -1,15 +1,17 @@
 #include "core/lookup_input.h"
 
-#include "core/graphemes.h"
+#include "core/lookup_prefix.h"
 #include "core/named_citations.h"
 #include "core/number_checks.h"
 #include "core/reference_text.h"
+#include "core/regex_classes.h"
 #include "core/utf8.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <unicode/utf16.h>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -27,11 +29,17 @@ struct Found {
     Reference reference;
 };
 
+// In text order without repeats; once there are more references than the limit the rest do
+// not matter.
 std::vector<Reference> inTextOrderWithoutRepeats(std::vector<Found> found) {
     std::stable_sort(found.begin(), found.end(),
                      [](const Found& a, const Found& b) { return a.position < b.position; });
     std::vector<Reference> references;
+    references.reserve(std::min(found.size(), referenceLimit + 1));
     for (auto& entry : found) {
+        if (references.size() > referenceLimit) {
+            break;
+        }
         if (std::find(references.begin(), references.end(), entry.reference) == references.end()) {
             references.push_back(std::move(entry.reference));
         }
@@ -54,12 +62,37 @@ std::vector<NamedMatch> matchesInCheckOrder(const PatternSearch& search) {
     return matches;
 }
 
+bool holdsLetterOrDigit(std::u16string_view text) {
+    for (int32_t i = 0; i < static_cast<int32_t>(text.size());) {
+        UChar32 c;
+        U16_NEXT(text.data(), i, static_cast<int32_t>(text.size()), c);
+        if (isLetterOrDigit(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where the text was cut, a match with no letter or digit between its end and the cut is no
+// citation of the text: the cut may have taken the rest of its number, its range, or the word
+// after it that makes it none. It is dropped rather than read as another verse or hadith.
+bool runsIntoTheCut(const PatternSearch& search, const PatternMatch& match) {
+    return !holdsLetterOrDigit(search.text().substr(static_cast<std::size_t>(match.whole.end)));
+}
+
 Search parseWith(std::string_view utf8Text, LookupSource source, Reading reading) {
-    const std::u16string utf16 = toUtf16(utf8Text);
-    const icu::UnicodeString text = referenceText(cutToGraphemes(utf16, lookupCharacterLimit));
+    const LookupPrefix prefix =
+        reading == Reading::fast ? lookupPrefix(utf8Text) : plainLookupPrefix(utf8Text);
+    const icu::UnicodeString text =
+        referenceText(toUtf16(utf8Text.substr(0, prefix.length)), reading);
     const PatternSearch search{text, reading};
+    const std::vector<NamedMatch> matches = matchesInCheckOrder(search);
     std::vector<Found> found;
-    for (const NamedMatch& named : matchesInCheckOrder(search)) {
+    found.reserve(matches.size());
+    for (const NamedMatch& named : matches) {
+        if (prefix.cut && runsIntoTheCut(search, named.match)) {
+            continue;
+        }
         auto outcome = checkedReference(search, named.collection, named.match);
         if (auto* message = std::get_if<std::string>(&outcome)) {
             return Search::invalid(std::move(*message));

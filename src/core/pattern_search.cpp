@@ -1,8 +1,11 @@
 #include "core/pattern_search.h"
 
+#include "core/citation_matcher.h"
+#include "core/regex_classes.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
 namespace veltaro::lookup_detail {
@@ -16,7 +19,9 @@ void abortOnFailure(UErrorCode status) {
 }
 
 // A matcher holds the state of one search and must not be shared between threads; each
-// thread keeps one per pattern and points it at the next text.
+// thread keeps one per pattern and points it at the next text, searching from `from` on with
+// transparent bounds, so that the look-behinds see the text before it, and with ^ and $ at
+// the ends of the whole text.
 icu::RegexMatcher& matcherFor(PatternId pattern, const icu::UnicodeString& text, int32_t from) {
     thread_local std::array<std::unique_ptr<icu::RegexMatcher>, patternCount> matchers;
     auto& matcher = matchers[static_cast<std::size_t>(pattern)];
@@ -26,12 +31,11 @@ icu::RegexMatcher& matcherFor(PatternId pattern, const icu::UnicodeString& text,
         abortOnFailure(status);
     }
     matcher->reset(text);
-    // Transparent bounds let the look-behinds see the text before the region.
-    matcher->useTransparentBounds(from > 0);
-    matcher->useAnchoringBounds(from == 0);
     if (from > 0) {
         matcher->region(from, text.length(), status);
         abortOnFailure(status);
+        matcher->useTransparentBounds(true);
+        matcher->useAnchoringBounds(false);
     }
     return *matcher;
 }
@@ -48,28 +52,57 @@ PatternMatch matchOf(const icu::RegexMatcher& matcher) {
     return match;
 }
 
-bool hasDecimalDigit(const icu::UnicodeString& text) {
-    const char16_t* units = text.getBuffer();
-    const int32_t length = text.length();
-    for (int32_t i = 0; i < length;) {
-        UChar32 c;
-        U16_NEXT(units, i, length, c);
-        if (c < 0x80 ? c >= '0' && c <= '9' : u_isdigit(c)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
+std::optional<PatternMatch> icuMatchAt(PatternId pattern, const icu::UnicodeString& text,
+                                       int32_t start) {
+    icu::RegexMatcher& matcher = matcherFor(pattern, text, start);
+    UErrorCode status = U_ZERO_ERROR;
+    const bool found = matcher.lookingAt(status);
+    abortOnFailure(status);
+    return found ? std::optional{matchOf(matcher)} : std::nullopt;
+}
+
 PatternSearch::PatternSearch(const icu::UnicodeString& text, Reading reading, int32_t from)
-    : text_(text), from_(from), searched_(reading == Reading::plain || hasDecimalDigit(text)) {}
+    : text_(text), reading_(reading), from_(from) {
+    if (reading == Reading::fast) {
+        starts_.emplace(this->text());
+    }
+    searched_ = reading == Reading::plain || starts_->hasDecimalDigit();
+}
 
 std::vector<PatternMatch> PatternSearch::matches(PatternId pattern) const {
     if (!searched_) {
         return {};
     }
+    if (reading_ == Reading::fast && !leadingWords(pattern).empty()) {
+        return matchesFromStarts(pattern);
+    }
+    if (reading_ == Reading::fast && !mayMatchFromTheStart(pattern)) {
+        return {};
+    }
+    return plainMatches(pattern);
+}
+
+// The patterns anchored to the start of the text begin with \s* and then a digit or one of
+// their first characters (which fold to themselves: ASCII and Arabic). A search from within
+// the text finds none of them.
+bool PatternSearch::mayMatchFromTheStart(PatternId pattern) const {
+    const std::u16string_view units = text();
+    auto first = static_cast<int32_t>(std::find_if_not(units.begin(), units.end(), isRegexSpace) -
+                                      units.begin());
+    if (from_ > 0 || first == static_cast<int32_t>(units.size())) {
+        return false;
+    }
+    UChar32 c;
+    U16_NEXT(units.data(), first, static_cast<int32_t>(units.size()), c);
+    const std::u16string_view others = anchoredFirstCharacters(pattern);
+    return isDecimalDigit(c) ||
+           (c <= 0xFFFF && std::any_of(others.begin(), others.end(),
+                                       [c](char16_t other) { return foldsTo(c, other); }));
+}
+
+std::vector<PatternMatch> PatternSearch::plainMatches(PatternId pattern) const {
     icu::RegexMatcher& matcher = matcherFor(pattern, text_, from_);
     std::vector<PatternMatch> found;
     UErrorCode status = U_ZERO_ERROR;
@@ -80,8 +113,34 @@ std::vector<PatternMatch> PatternSearch::matches(PatternId pattern) const {
     return found;
 }
 
+// A match found by searching from the start of the text begins at one of the starts, and is
+// the match that the pattern gives there: read by hand for the citation patterns, else by ICU.
+std::vector<PatternMatch> PatternSearch::matchesFromStarts(PatternId pattern) const {
+    const std::u16string_view units = text();
+    const bool byHand = hasCitationMatcher(pattern);
+    std::vector<PatternMatch> found;
+    int32_t searchFrom = from_;
+    for (const PatternStarts::Start& start : starts_->all()) {
+        if (!start.begins(pattern) || start.position < searchFrom) {
+            continue;
+        }
+        if (auto match = byHand ? citationMatchAt(pattern, units, start.position)
+                                : icuMatchAt(pattern, text_, start.position)) {
+            found.push_back(*match);
+            searchFrom = match->whole.end;
+        }
+    }
+    return found;
+}
+
 bool PatternSearch::matchesAnywhere(PatternId pattern) const {
     if (!searched_) {
+        return false;
+    }
+    if (reading_ == Reading::fast && !leadingWords(pattern).empty()) {
+        return !matchesFromStarts(pattern).empty();
+    }
+    if (reading_ == Reading::fast && !mayMatchFromTheStart(pattern)) {
         return false;
     }
     UErrorCode status = U_ZERO_ERROR;
@@ -90,12 +149,16 @@ bool PatternSearch::matchesAnywhere(PatternId pattern) const {
     return found;
 }
 
+std::u16string_view PatternSearch::text() const {
+    return {text_.getBuffer(), static_cast<std::size_t>(text_.length())};
+}
+
 std::u16string_view PatternSearch::textOf(TextSpan span) const {
     if (span.start < 0) {
         return {};
     }
-    return std::u16string_view{text_.getBuffer(), static_cast<std::size_t>(text_.length())}.substr(
-        static_cast<std::size_t>(span.start), static_cast<std::size_t>(span.end - span.start));
+    return text().substr(static_cast<std::size_t>(span.start),
+                         static_cast<std::size_t>(span.end - span.start));
 }
 
 } // namespace veltaro::lookup_detail

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/pattern_match.h"
+#include "core/pattern_starts.h"
 #include "core/patterns.h"
 
-#include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unicode/unistr.h>
 #include <vector>
@@ -18,25 +20,13 @@ enum class Reading {
     plain,
 };
 
-// A span of the text in UTF-16 code units; both ends are -1 for a group that took no part.
-struct TextSpan {
-    int32_t start = -1;
-    int32_t end = -1;
+// ICU's match of the pattern that begins at the start, the bounds transparent so that the
+// look-arounds see the text around.
+std::optional<PatternMatch> icuMatchAt(PatternId pattern, const icu::UnicodeString& text,
+                                       int32_t start);
 
-    bool operator==(const TextSpan&) const = default;
-};
-
-struct PatternMatch {
-    TextSpan whole;
-    // Group 1 first; the groups a pattern does not have stay empty.
-    std::array<TextSpan, 3> groups;
-    // Matching looked at the end of the text, so that more text could change the match.
-    bool readsTheEnd = false;
-
-    bool operator==(const PatternMatch&) const = default;
-};
-
-// The matches of the patterns in one text. It reads the text it is given, which must outlive it.
+// The matches of the patterns in one reference text (see referenceText). It reads the text it
+// is given, which must outlive it.
 class PatternSearch {
   public:
     // Only matches that start at `from` or later are found; the look-arounds still see the
@@ -50,14 +40,22 @@ class PatternSearch {
     // Whether the pattern matches somewhere.
     bool matchesAnywhere(PatternId pattern) const;
 
-    // The text of a span (empty for a group that took no part).
+    // The text searched, and the text of a span (empty for a group that took no part).
+    std::u16string_view text() const;
     std::u16string_view textOf(TextSpan span) const;
 
   private:
     const icu::UnicodeString& text_;
+    Reading reading_;
     int32_t from_;
     // Every pattern needs a decimal digit: without one the fast reading searches nothing.
-    bool searched_;
+    bool searched_ = true;
+    // Where the fast reading starts the patterns that have leading words.
+    std::optional<PatternStarts> starts_;
+
+    std::vector<PatternMatch> plainMatches(PatternId pattern) const;
+    bool mayMatchFromTheStart(PatternId pattern) const;
+    std::vector<PatternMatch> matchesFromStarts(PatternId pattern) const;
 };
 
 } // namespace veltaro::lookup_detail

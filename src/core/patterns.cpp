@@ -82,12 +82,52 @@ icu::UnicodeString patternText(PatternId id) {
         break;
     }
     icu::UnicodeString text{hadithPrefix};
-    text.append(icu::UnicodeString{hadithNames[static_cast<std::size_t>(id) -
-                                               static_cast<std::size_t>(PatternId::bukhari)]});
+    text.append(icu::UnicodeString{
+        hadithNames[static_cast<std::size_t>(id) - static_cast<std::size_t>(PatternId::bukhari)]});
     return text.append(icu::UnicodeString{hadithSuffix});
 }
 
+// Every match of a pattern begins with one of these words: a keyword of its first alternative
+// or of an optional part before it ("sahih", "al", "sunan"). A pattern's text and its words
+// change together.
+constexpr std::u16string_view quranWords[] = {
+    u"qur", u"sura", u"\u0627\u0644\u0642\u0631\u0622\u0646", u"\u0633\u0648\u0631\u0629"};
+constexpr std::u16string_view bukhariWords[] = {u"sahih", u"al", u"bukhari",
+                                                u"\u0627\u0644\u0628\u062E\u0627\u0631\u064A"};
+constexpr std::u16string_view muslimWords[] = {u"sahih", u"muslim", u"\u0635\u062D\u064A\u062D",
+                                               u"\u0645\u0633\u0644\u0645"};
+constexpr std::u16string_view abudawudWords[] = {u"sunan", u"ab", u"\u0623\u0628"};
+constexpr std::u16string_view tirmidhiWords[] = {u"jami", u"at", u"al", u"tirmidhi",
+                                                 u"\u0627\u0644\u062A\u0631\u0645\u0630\u064A"};
+constexpr std::u16string_view nasaiWords[] = {u"sunan", u"an", u"al", u"nasa",
+                                              u"\u0627\u0644\u0646\u0633\u0627\u0626\u064A"};
+constexpr std::u16string_view ibnmajahWords[] = {u"sunan", u"ibn", u"\u0627\u0628\u0646"};
+constexpr std::u16string_view legacyNumberingWords[] = {u"vol", u"book"};
+
+// Indexed by PatternId; the patterns anchored to the start of the text have no words.
+constexpr std::array<std::span<const std::u16string_view>, patternCount> patternWords{{
+    quranWords,
+    {},
+    bukhariWords,
+    muslimWords,
+    abudawudWords,
+    tirmidhiWords,
+    nasaiWords,
+    ibnmajahWords,
+    legacyNumberingWords,
+    {},
+}};
+
 } // namespace
+
+std::span<const std::u16string_view> leadingWords(PatternId id) {
+    return patternWords[static_cast<std::size_t>(id)];
+}
+
+std::u16string_view anchoredFirstCharacters(PatternId id) {
+    // "hadith", "no", "#" and their Arabic forms.
+    return id == PatternId::hadithWithoutCollection ? u"hn#\u062D\u0631" : u"";
+}
 
 const icu::RegexPattern& compiledPattern(PatternId id) {
     static const std::array<const icu::RegexPattern*, patternCount> patterns = [] {

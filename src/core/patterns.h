@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <unicode/regex.h>
 
 namespace veltaro::lookup_detail {
@@ -48,5 +50,17 @@ inline constexpr std::array<HadithPattern, 6> hadithPatterns{{
 // The compiled pattern, built once per process on first use and immutable afterwards, so any
 // thread may match with it. A pattern that fails to compile aborts.
 const icu::RegexPattern& compiledPattern(PatternId id);
+
+} // namespace veltaro::lookup_detail
+
+namespace veltaro::lookup_detail {
+
+// The words, lower-case, one of which begins every match of the pattern (compared
+// case-insensitively); empty for a pattern anchored to the start of the text.
+std::span<const std::u16string_view> leadingWords(PatternId id);
+
+// For a pattern anchored to the start of the text, the characters, lower-case, that may stand
+// first after its white space besides a decimal digit; empty for the others.
+std::u16string_view anchoredFirstCharacters(PatternId id);
 
 } // namespace veltaro::lookup_detail

@@ -7,27 +7,36 @@
 
 namespace veltaro {
 
+// Each built in one string: titles and addresses are made for every reference shown.
+
 std::string Reference::title() const {
-    std::string text{veltaro::title(collection)};
-    text += ' ';
-    for (char c : number) {
-        if (c == '-') {
-            text += "\u2013";
-        } else {
-            text += c;
-        }
+    constexpr std::string_view enDash = "\u2013";
+    const std::string_view name = veltaro::title(collection);
+    std::string text;
+    text.reserve(name.size() + 1 + number.size() + enDash.size());
+    text.append(name).append(1, ' ');
+    std::size_t from = 0;
+    for (std::size_t dash; (dash = number.find('-', from)) != std::string::npos; from = dash + 1) {
+        text.append(number, from, dash - from).append(enDash);
     }
-    return text;
+    return text.append(number, from);
 }
 
 std::string Reference::url() const {
     const auto sites = currentSites();
+    const std::string& base =
+        collection == Collection::quran ? sites->quran.baseUrl : sites->hadith.baseUrl;
+    std::string address;
+    address.reserve(base.size() + 2 + rawValue(collection).size() + number.size());
+    address.append(base).append(1, '/');
     if (collection == Collection::quran) {
-        std::string path = number;
-        std::replace(path.begin(), path.end(), ':', '/');
-        return sites->quran.baseUrl + "/" + path;
+        address.append(number);
+        std::replace(address.end() - static_cast<std::ptrdiff_t>(number.size()), address.end(), ':',
+                     '/');
+    } else {
+        address.append(rawValue(collection)).append(1, ':').append(number);
     }
-    return sites->hadith.baseUrl + "/" + std::string{rawValue(collection)} + ":" + number;
+    return address;
 }
 
 } // namespace veltaro

@@ -1,5 +1,6 @@
 #include "core/reference_text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unicode/normalizer2.h>
 
@@ -22,19 +23,78 @@ bool isDropped(UChar32 c) {
            || c == 0x0640;               // tatweel
 }
 
+// Arabic-Indic and extended Arabic-Indic digits as ASCII digits; every other scalar unchanged.
+UChar32 withAsciiDigits(UChar32 c) {
+    if (inRange(c, 0x0660, 0x0669)) {
+        return c - 0x0630;
+    }
+    if (inRange(c, 0x06F0, 0x06F9)) {
+        return c - 0x06C0;
+    }
+    return c;
+}
+
+// Every scalar that the mapping changes or drops is in the BMP, from this unit up to U+2069.
+constexpr char16_t firstMappedUnit = 0x0610;
+constexpr char16_t lastMappedUnit = 0x2069;
+
 void abortOnFailure(UErrorCode status) {
     if (U_FAILURE(status)) {
         std::abort();
     }
 }
 
-// Code units below this one are neither mapped nor dropped.
-constexpr char16_t firstMappedUnit = 0x0610;
+const icu::Normalizer2& nfkc() {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = icu::Normalizer2::getNFKCInstance(status);
+    abortOnFailure(status);
+    return *normalizer;
+}
 
-// Builds the reference text from NFKC text, each scalar mapped on its own.
+icu::UnicodeString plainReferenceText(std::u16string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString normalized = nfkc().normalize(
+        icu::UnicodeString(text.data(), static_cast<int32_t>(text.size())), status);
+    abortOnFailure(status);
+    icu::UnicodeString mapped;
+    for (int32_t i = 0; i < normalized.length(); i = normalized.moveIndex32(i, 1)) {
+        const UChar32 c = normalized.char32At(i);
+        if (!isDropped(c)) {
+            mapped.append(withAsciiDigits(c));
+        }
+    }
+    return mapped;
+}
+
+// ASCII text, which NFKC leaves as it is, is copied; the mapping goes code unit by code unit.
+icu::UnicodeString fastReferenceText(std::u16string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+        return icu::UnicodeString(text.data(), static_cast<int32_t>(text.size()));
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString normalized = nfkc().normalize(
+        icu::UnicodeString(false, text.data(), static_cast<int32_t>(text.size())), status);
+    abortOnFailure(status);
+    const int32_t length = normalized.length();
+    char16_t* units = normalized.getBuffer(length);
+    int32_t kept = 0;
+    for (int32_t i = 0; i < length; ++i) {
+        const char16_t c = units[i];
+        if (c < firstMappedUnit || c > lastMappedUnit) {
+            units[kept++] = c;
+        } else if (!isDropped(c)) {
+            units[kept++] = static_cast<char16_t>(withAsciiDigits(c));
+        }
+    }
+    normalized.releaseBuffer(kept);
+    return normalized;
+}
+
+// Builds the reference text from NFKC text, each scalar mapped on its own, with the source
+// span of every code unit.
 class MappedText {
   public:
-    explicit MappedText(std::vector<SourceSpan>* sources) : sources_(sources) {}
+    explicit MappedText(std::vector<SourceSpan>& sources) : sources_(sources) {}
 
     // Text that is its own source: each scalar comes from where it stands.
     void appendOwn(const icu::UnicodeString& input, int32_t from, int32_t to) {
@@ -45,10 +105,9 @@ class MappedText {
             }
             if (unchanged > i) {
                 text.append(input, i, unchanged - i);
-                for (; sources_ && i < unchanged; ++i) {
-                    sources_->push_back({i, i + 1});
+                for (; i < unchanged; ++i) {
+                    sources_.push_back({i, i + 1});
                 }
-                i = unchanged;
                 continue;
             }
             const int32_t next = input.moveIndex32(i, 1);
@@ -67,57 +126,53 @@ class MappedText {
     icu::UnicodeString text;
 
   private:
-    std::vector<SourceSpan>* sources_;
+    std::vector<SourceSpan>& sources_;
 
     void add(UChar32 c, SourceSpan span) {
-        if (inRange(c, 0x0660, 0x0669)) {
-            c -= 0x0630;
-        } else if (inRange(c, 0x06F0, 0x06F9)) {
-            c -= 0x06C0;
-        } else if (isDropped(c)) {
+        if (isDropped(c)) {
             return;
         }
+        c = withAsciiDigits(c);
         text.append(c);
-        if (sources_) {
-            sources_->insert(sources_->end(), U16_LENGTH(c), span);
+        sources_.push_back(span);
+        if (c > 0xFFFF) {
+            sources_.push_back(span);
         }
     }
 };
 
 } // namespace
 
-// Without sources the text is normalised whole. With them it is normalised one stretch at a
-// time, between normalisation boundaries, which gives the same result and tells where each
-// part came from.
-icu::UnicodeString referenceText(std::u16string_view text, std::vector<SourceSpan>* sources) {
+icu::UnicodeString referenceText(std::u16string_view text, Reading reading) {
+    return reading == Reading::plain ? plainReferenceText(text) : fastReferenceText(text);
+}
+
+// Normalised one stretch at a time, between normalisation boundaries, which gives the same
+// text and tells where each part came from.
+icu::UnicodeString referenceText(std::u16string_view text, std::vector<SourceSpan>& sources) {
+    const icu::Normalizer2& normalizer = nfkc();
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
-    abortOnFailure(status);
     const icu::UnicodeString input(false, text.data(), static_cast<int32_t>(text.size()));
     MappedText mapped{sources};
-    if (!sources) {
-        const icu::UnicodeString normalized = nfkc->normalize(input, status);
-        abortOnFailure(status);
-        mapped.appendOwn(normalized, 0, normalized.length());
-        return mapped.text;
-    }
     const int32_t length = input.length();
+    sources.reserve(sources.size() + text.size());
     icu::UnicodeString normalized;
     int32_t start = 0;
     while (start < length) {
         // Already normalised up to a boundary: every scalar is its own source.
         const int32_t normalEnd =
-            start + nfkc->spanQuickCheckYes(input.tempSubString(start), status);
+            start + normalizer.spanQuickCheckYes(input.tempSubString(start), status);
         abortOnFailure(status);
         mapped.appendOwn(input, start, normalEnd);
         if (normalEnd == length) {
             break;
         }
         int32_t stretchEnd = input.moveIndex32(normalEnd, 1);
-        while (stretchEnd < length && !nfkc->hasBoundaryBefore(input.char32At(stretchEnd))) {
+        while (stretchEnd < length && !normalizer.hasBoundaryBefore(input.char32At(stretchEnd))) {
             stretchEnd = input.moveIndex32(stretchEnd, 1);
         }
-        nfkc->normalize(input.tempSubString(normalEnd, stretchEnd - normalEnd), normalized, status);
+        normalizer.normalize(input.tempSubString(normalEnd, stretchEnd - normalEnd), normalized,
+                             status);
         abortOnFailure(status);
         mapped.appendFrom(normalized, {normalEnd, stretchEnd});
         start = stretchEnd;

@@ -9,22 +9,34 @@ namespace veltaro {
 std::u16string toUtf16(std::string_view utf8, std::vector<std::size_t>* byteOffsets) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(utf8.data());
     const auto length = static_cast<int64_t>(utf8.size());
-    std::u16string utf16;
-    utf16.reserve(utf8.size());
+    // No sequence gives more code units than it has bytes.
+    std::u16string utf16(utf8.size(), u'\0');
+    std::size_t written = 0;
+    if (byteOffsets) {
+        byteOffsets->reserve(byteOffsets->size() + utf8.size() + 1);
+    }
     for (int64_t i = 0; i < length;) {
         const int64_t start = i;
-        UChar32 c;
-        U8_NEXT_OR_FFFD(bytes, i, length, c);
-        if (c <= 0xFFFF) {
-            utf16 += static_cast<char16_t>(c);
+        UChar32 c = bytes[i];
+        if (c < 0x80) {
+            ++i;
         } else {
-            utf16 += U16_LEAD(c);
-            utf16 += U16_TRAIL(c);
+            U8_NEXT_OR_FFFD(bytes, i, length, c);
         }
         if (byteOffsets) {
-            byteOffsets->insert(byteOffsets->end(), U16_LENGTH(c), static_cast<std::size_t>(start));
+            byteOffsets->push_back(static_cast<std::size_t>(start));
+        }
+        if (c <= 0xFFFF) {
+            utf16[written++] = static_cast<char16_t>(c);
+        } else {
+            utf16[written++] = U16_LEAD(c);
+            utf16[written++] = U16_TRAIL(c);
+            if (byteOffsets) {
+                byteOffsets->push_back(static_cast<std::size_t>(start));
+            }
         }
     }
+    utf16.resize(written);
     if (byteOffsets) {
         byteOffsets->push_back(utf8.size());
     }
@@ -61,6 +73,9 @@ void Utf8Validator::startSequence(unsigned char lead) {
 void Utf8Validator::feed(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size() && !firstInvalid_; ++i, ++offset_) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (continuationsLeft_ == 0 && byte < 0x80) {
+            continue; // ASCII between sequences needs no state
+        }
         if (continuationsLeft_ == 0) {
             startSequence(byte);
         } else if (byte >= nextLow_ && byte <= nextHigh_) {

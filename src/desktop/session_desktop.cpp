@@ -30,6 +30,7 @@
 #include "platform/x11/x11_permissions.h"
 #include "platform/x11/x11_primary_selection.h"
 #include "platform/x11/x11_screen_capture.h"
+#include "platform/x11/x11_screens.h"
 #include "platform/x11/x11_workspace.h"
 
 #include <cstdio>
@@ -104,7 +105,7 @@ void SessionDesktop::Adapters::buildX11(const SessionParts& parts) {
     pasteboard = std::make_unique<X11Pasteboard>();
     primarySelection = std::make_unique<X11PrimarySelection>();
     copyKeystroke = std::make_unique<X11CopyKeystroke>();
-    screens = std::move(qtScreens);
+    screens = std::make_unique<X11Screens>(*qtScreens);
     screenCapture = std::make_unique<X11ScreenCapture>(parts.devicePixelRatio, parts.ownWindowsHider);
     hotKeys = std::make_unique<X11HotKeys>();
     mouseMonitor = std::make_unique<X11MouseMonitor>();

@@ -2,6 +2,7 @@
 
 #include "platform/process.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,8 +24,12 @@ class Workspace {
     virtual std::optional<Pid> frontmostProcessID() = 0;
     // The class of the window that has the user's focus, if it can be told. Any thread.
     virtual std::optional<WindowClass> frontmostWindowClass() = 0;
-    // Opens an address in the default handler (the browser, the settings); true on success.
-    virtual bool openURL(const std::string& url) = 0;
+    // Hands an address to the default handler (the browser, the settings); false when it
+    // could not. A handler that took it may still fail later (xdg-open that finds no
+    // browser ends so): then `failedLater` runs, on the main thread, never before this
+    // returns. No answer is no failure: a handler may run for the browser's whole life.
+    // Main thread.
+    virtual bool openURL(const std::string& url, std::function<void()> failedLater) = 0;
     // Ends the application's event loop.
     virtual void terminate() = 0;
 };

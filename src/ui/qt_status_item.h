@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/screens.h"
 #include "platform/status_item.h"
 
 #include <QMenu>
@@ -12,7 +13,8 @@ namespace veltaro {
 // alone would need the secondary button on some panels.
 class QtStatusItem : public StatusItem {
   public:
-    QtStatusItem();
+    // screens: where the menus are kept inside the visible area; none keeps Qt's placement.
+    explicit QtStatusItem(Screens* screens = nullptr);
 
     bool setImage(const std::string& symbolName,
                   const std::string& accessibilityDescription) override;
@@ -25,12 +27,18 @@ class QtStatusItem : public StatusItem {
   private:
     QSystemTrayIcon tray_;
     std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<QObject> menuPlacement_;
 };
 
 // Makes tray icons; one made before a tray host runs docks when a host appears.
 class QtStatusBar : public StatusBar {
   public:
     std::unique_ptr<StatusItem> createStatusItem() override;
+    // The items made from now on keep their menus inside the screens' visible areas.
+    void keepMenusWithin(Screens& screens) { screens_ = &screens; }
+
+  private:
+    Screens* screens_ = nullptr;
 };
 
 } // namespace veltaro

@@ -82,7 +82,7 @@ ResultList::ResultList(std::vector<Reference> references, QColor tint, ResultSer
     browser_ = new QPushButton(this);
     styleProminent(*browser_, tint_, ControlSize::small);
     connect(browser_, &QPushButton::clicked, this, [this] {
-        selection_.openInBrowser(services_.workspace);
+        selection_.openInBrowser(services_.workspace, [this] { refresh(); });
         refresh();
     });
     toolbar->addWidget(browser_);
@@ -128,10 +128,12 @@ void ResultList::rebuildReferenceRow() {
             refresh();
         });
         rowLayout_->addWidget(button);
+        // A layout shows the buttons it takes only in a later turn of the event loop, and
+        // measures without the hidden ones: the row's height is taken at once.
+        button->show();
         referenceButtons_.push_back(button);
     }
     rowLayout_->addStretch(1);
-    row_->setFixedHeight(rowLayout_->sizeHint().height());
 }
 
 void ResultList::refresh() {
@@ -141,6 +143,10 @@ void ResultList::refresh() {
         const bool isShown = references[i] == shown;
         styleBordered(*referenceButtons_[i], isShown ? tint_ : secondaryColor(*this),
                       ControlSize::small);
+    }
+    // As tall as the styled buttons with the row's margins.
+    if (!referenceButtons_.empty()) {
+        row_->setFixedHeight(rowLayout_->sizeHint().height());
     }
     title_->setText(qtText(shown.title()));
     spinner_->setVisible(previewModel_.isLoading());

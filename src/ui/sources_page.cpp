@@ -13,7 +13,8 @@ namespace veltaro {
 
 namespace {
 
-QLabel* link(const QString& title, const std::string& url, PageContext& context, QWidget* parent) {
+QLabel* link(const QString& title, const std::string& url, const PageContext& context,
+             QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::RichText);
     label->setText(
@@ -23,15 +24,13 @@ QLabel* link(const QString& title, const std::string& url, PageContext& context,
     label->setAccessibleName(title);
     label->setCursor(Qt::PointingHandCursor);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    Workspace& workspace = context.services.workspace;
-    QObject::connect(label, &QLabel::linkActivated, parent,
-                     [&workspace](const QString& href) { workspace.openURL(href.toStdString()); });
     return label;
 }
 
 } // namespace
 
-SourcesPage::SourcesPage(PageContext& context, QWidget* parent) : ScrollingPage(18, 12, parent) {
+SourcesPage::SourcesPage(PageContext& context, QWidget* parent)
+    : ScrollingPage(18, 12, parent), workspace_(context.services.workspace) {
     const auto sites = currentSites();
     const QString quranName = qtText(sites->quran.displayName);
     const QString hadithName = qtText(sites->hadith.displayName);
@@ -53,7 +52,15 @@ SourcesPage::SourcesPage(PageContext& context, QWidget* parent) : ScrollingPage(
         link(QStringLiteral("Hadith · ") + hadithName, sites->hadith.baseUrl, context, &content()));
     for (auto* label : links_) {
         linkColumn->addWidget(label);
+        connect(label, &QLabel::linkActivated, this,
+                [this](const QString& href) { openLink(href.toStdString()); });
     }
+    // Under the links, so that it shows beside the one that was clicked; selectable, for
+    // the address to be copied.
+    openFailure_ = paragraph({});
+    openFailure_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    openFailure_->hide();
+    linkColumn->addWidget(openFailure_);
     column().addLayout(linkColumn);
 
     column().addWidget(
@@ -61,6 +68,17 @@ SourcesPage::SourcesPage(PageContext& context, QWidget* parent) : ScrollingPage(
                   hadithName + QStringLiteral(".")));
     column().addWidget(divider(&content()));
     column().addWidget(paragraph(qtText(text(Text::privacyNote))));
+}
+
+void SourcesPage::openLink(const std::string& url) {
+    opening_.open(workspace_, url, [this] { showOpening(); });
+    showOpening();
+}
+
+void SourcesPage::showOpening() {
+    openFailure_->setText(QStringLiteral("No browser could open ") + qtText(opening_.url()) +
+                          QStringLiteral(". Copy the address instead."));
+    openFailure_->setVisible(opening_.failed());
 }
 
 QLabel* SourcesPage::paragraph(const QString& text) {

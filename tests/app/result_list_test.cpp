@@ -50,7 +50,7 @@ TEST(ResultSelectionTest, SaysSoWhileTheBrowserCouldNotOpenThePage) {
 
     testing::FakeWorkspace workspace; // opens nothing
     selection.select(bukhari);
-    selection.openInBrowser(workspace);
+    selection.openInBrowser(workspace, {});
     EXPECT_EQ(workspace.opened, std::vector<std::string>{bukhari.url()});
     EXPECT_TRUE(selection.browserFailed());
     EXPECT_EQ(selection.browserButtonTitle(), "Not Opened");
@@ -58,9 +58,47 @@ TEST(ResultSelectionTest, SaysSoWhileTheBrowserCouldNotOpenThePage) {
               "No browser could open the page. Copy the link instead.");
 
     workspace.openable.insert(bukhari.url());
-    selection.openInBrowser(workspace);
+    selection.openInBrowser(workspace, {});
     EXPECT_FALSE(selection.browserFailed());
     EXPECT_EQ(selection.browserButtonTitle(), "Browser");
+}
+
+TEST(ResultSelectionTest, AFailureKnownOnlyLaterShowsUnlessANewerAttemptCame) {
+    ResultSelection selection({quran, bukhari});
+    testing::FakeWorkspace workspace;
+    workspace.openable = {quran.url(), bukhari.url()};
+    int reported = 0;
+    const auto report = [&] { ++reported; };
+
+    selection.openInBrowser(workspace, report);
+    EXPECT_FALSE(selection.browserFailed()); // handed on, and no news is no failure
+    workspace.lateFailures[0]();
+    EXPECT_EQ(reported, 1);
+    EXPECT_TRUE(selection.browserFailed());
+    EXPECT_EQ(selection.browserButtonTitle(), "Not Opened");
+
+    selection.openInBrowser(workspace, report); // the user tries again
+    EXPECT_EQ(selection.browserButtonTitle(), "Browser");
+    selection.select(bukhari);
+    selection.openInBrowser(workspace, report);
+    workspace.lateFailures[1](); // the attempt before the latest
+    EXPECT_EQ(reported, 1);
+    EXPECT_FALSE(selection.browserFailed());
+    workspace.lateFailures[2]();
+    EXPECT_EQ(reported, 2);
+    EXPECT_TRUE(selection.browserFailed());
+}
+
+TEST(ResultSelectionTest, ALateFailureAfterTheListHasGoneIsDropped) {
+    testing::FakeWorkspace workspace;
+    workspace.openable = {quran.url()};
+    bool reported = false;
+    {
+        ResultSelection selection({quran});
+        selection.openInBrowser(workspace, [&] { reported = true; });
+    }
+    workspace.lateFailures[0]();
+    EXPECT_FALSE(reported);
 }
 
 TEST(PreviewCoordinatorTest, LoadsEachAddressOnceAndNotWhatIsShown) {

@@ -126,8 +126,9 @@ TEST(ReferenceText, IsTheSameWithAndWithoutSources) {
     for (const auto& text : texts) {
         const std::u16string utf16 = toUtf16(text);
         std::vector<lookup_detail::SourceSpan> sources;
-        const icu::UnicodeString stretches = lookup_detail::referenceText(utf16, &sources);
-        EXPECT_EQ(stretches, lookup_detail::referenceText(utf16)) << text;
+        const icu::UnicodeString stretches = lookup_detail::referenceText(utf16, sources);
+        EXPECT_EQ(stretches, lookup_detail::referenceText(utf16, lookup_detail::Reading::plain))
+            << text;
         ASSERT_EQ(sources.size(), static_cast<std::size_t>(stretches.length()));
         for (std::size_t i = 0; i < sources.size(); ++i) {
             EXPECT_LT(sources[i].begin, sources[i].end);

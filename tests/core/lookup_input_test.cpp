@@ -331,6 +331,43 @@ TEST(LookupInput, OnlyTheFirst8000CharactersAreRead) {
     });
 }
 
+// The citation after full stops and `before`, so that the cut keeps its first `kept` characters.
+std::string cutAfter(std::string_view citation, std::size_t kept, std::string_view before = "") {
+    return std::string{before} + repeated(".", 8000 - before.size() - kept) + std::string{citation};
+}
+
+TEST(LookupInput, ANumberThatRunsIntoTheCutIsNoNumberOfTheText) {
+    expectTyped({
+        {cutAfter("Quran 2:255", 11), "quran 2:255"},
+        {cutAfter("Quran 2:255", 10), enterReference},
+        {cutAfter("Quran 2:255 ", 11), enterReference},
+        {cutAfter("Quran 2:255-257", 13), enterReference},
+        {cutAfter("Bukhari 12a", 10), enterReference},
+        {cutAfter("Bukhari 5 times", 10), enterReference},
+        {cutAfter("Bukhari 5 and", 12), "bukhari 5"},
+        {cutAfter("Muslim 25", 8, "Bukhari 1, "), "bukhari 1"},
+        {repeated(" ", 7995) + "2:255", "quran 2:255"},
+        {repeated(" ", 7996) + "2:255", enterReference},
+    });
+}
+
+TEST(LookupInput, ACharacterOfMoreThan32CodePointsEndsTheText) {
+    const std::string marks = repeated("\u0301", 31);
+    expectTyped({
+        {"e" + marks + " Bukhari 1", "bukhari 1"},
+        {"e" + marks + "\u0301 Bukhari 1", enterReference},
+        {"Bukhari 1 and e" + marks + "\u0301", "bukhari 1"},
+        // Arabic with every mark a letter can carry is far from the bound.
+        {"\u0627\u0644\u0628\u064F\u062E\u064E\u0627\u0631\u0650\u064A\u0651\u064F\u0670\u06E1 "
+         "\u0661",
+         "bukhari 1"},
+    });
+    // 8000 characters of 2000 marks each: the text ends before the first.
+    const std::string heavy = repeated("e" + repeated("\u0301", 2000), 8000);
+    EXPECT_EQ(describe(LookupInput::parse("Bukhari 7 and " + heavy, LookupSource::typed)),
+              "bukhari 7");
+}
+
 TEST(LookupInput, InvalidUtf8ReadsAsReplacementCharacters) {
     expectTyped({{"Bukhari\xFF 1", enterReference},
                  {"\xFF"

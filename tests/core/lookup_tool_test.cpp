@@ -1,4 +1,4 @@
-#include "core/graphemes.h"
+#include "core/lookup_prefix.h"
 #include "lookup_options.h"
 #include "lookup_text.h"
 #include "result_format.h"
@@ -69,8 +69,7 @@ TEST(TextReader, LineEndingsSplitAcrossPiecesAreRecognised) {
         const auto texts = readAll(filler + "\r\n", split);
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_FALSE(texts[0].kept.ends_with('\r'));
-        EXPECT_EQ(cutToGraphemes(texts[0].kept, lookupCharacterLimit),
-                  cutToGraphemes(filler, lookupCharacterLimit));
+        EXPECT_EQ(lookupText(texts[0].kept), lookupText(filler));
     }
 }
 
@@ -85,7 +84,7 @@ TEST(TextReader, KeepsWhatTheLookupReadsOfLongTexts) {
     for (const std::string& line : {std::string(300000, 'x'), accented}) {
         const auto texts = readAll(line + "\nBukhari 1\n", TextSplit::lines);
         ASSERT_EQ(texts.size(), 2u);
-        EXPECT_EQ(texts[0].kept, cutToGraphemes(line, lookupCharacterLimit));
+        EXPECT_EQ(texts[0].kept, line.substr(0, lookupPrefix(line).decidedBy));
         EXPECT_EQ(texts[1].kept, "Bukhari 1");
     }
 }
@@ -108,6 +107,13 @@ TEST(TextReader, ReportsTheLineAndByteOffsetOfInvalidUtf8) {
     ASSERT_TRUE(whole.at(0).invalid);
     EXPECT_EQ(whole[0].invalid->line, 3u);
     EXPECT_EQ(whole[0].invalid->byteOffset, 70000u);
+}
+
+std::string formatResult(const Search& search, ResultFormat format) {
+    std::string out = "before ";
+    appendResult(out, search, format);
+    EXPECT_TRUE(out.starts_with("before "));
+    return out.substr(7);
 }
 
 TEST(ResultFormat, PlainAndJson) {

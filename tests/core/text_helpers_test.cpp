@@ -1,16 +1,31 @@
-#include "core/graphemes.h"
+#include "core/lookup_prefix.h"
 #include "core/trim.h"
 #include "core/utf8.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace veltaro {
 namespace {
 
-TEST(Graphemes, CutCountsExtendedGraphemeClusters) {
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+// The fast prefix and the plain one, which must agree.
+std::vector<LookupPrefix> prefixesOf(const std::string& text, TextLimits limits) {
+    return {lookupPrefix(text, limits), lookup_detail::plainLookupPrefix(text, limits)};
+}
+
+TEST(LookupPrefix, CountsCharactersAsExtendedGraphemeClusters) {
     struct Case {
         std::string text;
-        std::size_t limit;
+        std::size_t characters;
         std::string expected;
     };
     const Case cases[] = {
@@ -21,16 +36,61 @@ TEST(Graphemes, CutCountsExtendedGraphemeClusters) {
         {"abc", 0, ""},
         {"e\u0301e\u0301x", 2, "e\u0301e\u0301"},
         {"\r\nx", 1, "\r\n"},
+        {"\n\u0301x", 1, "\n"},
         {"\U0001F468\u200D\U0001F469\u200D\U0001F467x", 1,
          "\U0001F468\u200D\U0001F469\u200D\U0001F467"},
         {"\U0001F1F8\U0001F1E6\U0001F1EA\U0001F1EC", 1, "\U0001F1F8\U0001F1E6"},
         {"\u0627\u0644\u0652\u0628\u064E", 2, "\u0627\u0644\u0652"},
+        {"\u06DD\u0661\u0662", 1, "\u06DD\u0661"},
         {"\U0001D400bc", 2, "\U0001D400b"},
+        {"\u1100\u1161\u11A8x", 1, "\u1100\u1161\u11A8"},
+        {"a\xFF\xFE", 2, "a\xFF"},
+        {"a\xE2\x82x", 2, "a\xE2\x82"},
+        {repeated("\r\n", 8000) + "x", 8000, repeated("\r\n", 8000)},
+        {repeated("e\u0301", 8001), 8000, repeated("e\u0301", 8000)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(cutToGraphemes(c.text, c.limit), c.expected) << c.text << " / " << c.limit;
-        EXPECT_EQ(cutToGraphemes(std::u16string_view{toUtf16(c.text)}, c.limit),
-                  toUtf16(c.expected));
+        for (const LookupPrefix& prefix : prefixesOf(c.text, {c.characters, 32})) {
+            EXPECT_EQ(c.text.substr(0, prefix.length), c.expected)
+                << c.text << " / " << c.characters;
+            EXPECT_EQ(prefix.cut, c.expected.size() < c.text.size()) << c.text;
+        }
+    }
+}
+
+TEST(LookupPrefix, ACharacterOfMoreThan32CodePointsEndsTheText) {
+    const std::string marks = repeated("\u0301", 31);
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"ab e" + marks + " c", "ab e" + marks + " c"}, // 32 code points are kept
+        {"ab e" + marks + "\u0301 c", "ab "},           // 33 end the text before them
+        {"Bukhari 1 " + repeated("\u1100", 33) + "x", "Bukhari 1 "},
+        {repeated("\U0001F468\u200D", 15) + "\U0001F468!",
+         repeated("\U0001F468\u200D", 15) + "\U0001F468!"},
+        {repeated("\U0001F468\u200D", 16) + "\U0001F468!", ""},
+        {repeated("x", 7999) + "e" + marks + "\u0301", repeated("x", 7999)},
+    };
+    for (const auto& c : cases) {
+        for (const LookupPrefix& prefix : prefixesOf(c.text, {})) {
+            EXPECT_EQ(c.text.substr(0, prefix.length), c.expected) << c.text;
+        }
+    }
+    // The bound holds whatever follows: 8000 characters of 2000 marks each end at the first.
+    const std::string heavy = repeated("e" + repeated("\u0301", 2000), 8000);
+    EXPECT_EQ(lookupPrefix(heavy), (LookupPrefix{0, true, 1 + 32 * 2}));
+}
+
+TEST(LookupPrefix, TheDecidingBytesDecideTheSamePrefix) {
+    const std::string marks = repeated("\u0301", 40);
+    for (const std::string& text :
+         {repeated("x", 9000), repeated("\r\n", 8001), "ab e" + marks + "c",
+          repeated("e\u0301", 8000) + "\u0301\u0301x", repeated("\u0628", 8000) + "\u06DD\u0661"}) {
+        const LookupPrefix prefix = lookupPrefix(text);
+        ASSERT_TRUE(prefix.cut);
+        EXPECT_EQ(lookupPrefix(text.substr(0, prefix.decidedBy)), prefix);
     }
 }
 

@@ -41,6 +41,34 @@ TEST_F(Lookup, ATypedReferenceShowsItsResultAndThePreviewLoadsItsPage) {
     EXPECT_TRUE(sites_.requested("/2/255"));
 }
 
+// Several references replacing one in the same popup: their row is as tall as their buttons,
+// which end above the divider under the row.
+TEST_F(Lookup, ReferenceButtonsAreWholeWhenSeveralReplaceOne) {
+    moveTo(400, 300);
+    launch();
+    ASSERT_TRUE(waitForElement("Look up a reference"));
+    xdotool({"type", "--delay", "5", "Quran 2:255"});
+    keys("Return");
+    ASSERT_TRUE(showsResult("Quran 2:255"));
+    const auto field = waitForElement("Verse or hadith reference", "text");
+    ASSERT_TRUE(field);
+    click(*field);
+    keys("ctrl+a");
+    xdotool({"type", "--delay", "5", "Bukhari 1, Muslim 2"});
+    keys("Return");
+    const auto button = waitForElement("Sahih al-Bukhari 1", "push button");
+    ASSERT_TRUE(button && waitForElement("Copy Links", "push button"));
+    std::optional<int> divider;
+    for (const auto& element : shown()) {
+        if (element.role == "frame" && element.box.y > button->box.y &&
+            (!divider || element.box.y < *divider)) {
+            divider = element.box.y;
+        }
+    }
+    ASSERT_TRUE(divider);
+    EXPECT_LE(button->box.y + button->box.height, *divider);
+}
+
 struct SelectionCase {
     std::string application;
     std::string text;

@@ -53,5 +53,30 @@ TEST_F(ResultActions, BrowserSaysWhenNoBrowserCouldOpenThePage) {
     EXPECT_TRUE(browserRequests().empty());
 }
 
+TEST_F(ResultActions, BrowserSaysWhenXdgOpenStartsButFindsNoBrowser) {
+    // As xdg-open ends with no handler for the address: a moment later, with status 3.
+    lookUpTyped("Bukhari 1", withXdgOpen("sleep 0.3\nexit 3\n"));
+    const auto browser = waitForElement("Browser", "push button");
+    ASSERT_TRUE(browser);
+    click(*browser);
+    EXPECT_TRUE(waitForElement("Not Opened", "push button"));
+    EXPECT_TRUE(findElement(shown(), "Copy Link", "push button"));
+}
+
+TEST_F(ResultActions, BrowserStaysWhenXdgOpenHandsTheAddressOn) {
+    // Records the address as the browser, and returns after a while as xdg-open does once
+    // the browser has taken it.
+    lookUpTyped("Bukhari 1",
+                withXdgOpen("printf '%s\\n' \"$1\" >> '" + browserLog_ + "'\nsleep 0.3\n"));
+    const auto browser = waitForElement("Browser", "push button");
+    ASSERT_TRUE(browser);
+    click(*browser);
+    const std::vector<std::string> opened{sites_.base() + "/bukhari:1"};
+    EXPECT_TRUE(waitUntil([&] { return browserRequests() == opened; }, timeout));
+    EXPECT_FALSE(waitUntil([&] { return findElement(shown(), "Not Opened").has_value(); },
+                           std::chrono::seconds(2)));
+    EXPECT_TRUE(findElement(shown(), "Browser", "push button"));
+}
+
 } // namespace
 } // namespace veltaro::test

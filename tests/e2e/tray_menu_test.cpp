@@ -91,6 +91,20 @@ TEST_F(TrayMenu, ACombinationHeldByAnotherClientIsRefusedAndTheOldOneWorks) {
     EXPECT_TRUE(shortcutLooksUp("alt+shift+q"));
 }
 
+TEST_F(TrayMenu, AboutNamesTheSiteThatNoBrowserCouldOpen) {
+    quit();
+    launch(withXdgOpen("sleep 0.3\nexit 3\n")); // xdg-open with no handler
+    FocusEvents focus(veltaroPid());
+    ASSERT_TRUE(openMenu());
+    ASSERT_TRUE(focusItem(focus, "About and Privacy\u2026", "Down"));
+    keys("Return");
+    const auto link = waitForElement("Quran \u00b7 Quran.com");
+    ASSERT_TRUE(link);
+    clickAt(link->box.x + 8, link->box.centerY()); // on the link's text, at its start
+    EXPECT_TRUE(
+        waitForElement("No browser could open " + sites_.base() + ". Copy the address instead."));
+}
+
 TEST_F(TrayMenu, QuitEndsVeltaroAndLeavesNoLockOrSocketBehind) {
     const auto instance = std::filesystem::path(getenv("XDG_RUNTIME_DIR")) / "org.veltaro.Veltaro";
     ASSERT_TRUE(std::filesystem::exists(instance / "instance.socket"));

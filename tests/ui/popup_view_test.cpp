@@ -428,6 +428,30 @@ TEST_F(PopupViewTest, SourcesLinksOpenTheSitesAndThePrivacyNoteIsTrue) {
     EXPECT_THAT(shownLabels(sources), Contains(std::string(text(Text::privacyNote))));
 }
 
+TEST_F(PopupViewTest, SourcesNameTheSiteThatNoBrowserCouldOpen) {
+    model.setState(popup::Sources{});
+    auto& sources = static_cast<SourcesPage&>(*view->page());
+    const auto sites = currentSites();
+    const auto activate = [&](std::size_t index, const std::string& url) {
+        emit sources.links()[index]->linkActivated(QString::fromStdString(url));
+    };
+    const auto note = [&](const std::string& url) {
+        return "No browser could open " + url + ". Copy the address instead.";
+    };
+    EXPECT_FALSE(sources.openFailure()->isVisibleTo(&sources));
+
+    activate(0, sites->quran.baseUrl); // nothing opens it
+    EXPECT_TRUE(sources.openFailure()->isVisibleTo(&sources));
+    EXPECT_EQ(sources.openFailure()->text().toStdString(), note(sites->quran.baseUrl));
+
+    workspace.openable.insert(sites->hadith.baseUrl);
+    activate(1, sites->hadith.baseUrl);
+    EXPECT_FALSE(sources.openFailure()->isVisibleTo(&sources));
+    workspace.lateFailures.back()(); // its handler fails afterwards
+    EXPECT_TRUE(sources.openFailure()->isVisibleTo(&sources));
+    EXPECT_EQ(sources.openFailure()->text().toStdString(), note(sites->hadith.baseUrl));
+}
+
 } // namespace
 } // namespace veltaro::testing
 

@@ -94,6 +94,25 @@ TEST_F(ResultListTest, NewResultsShowTheirFirstReferenceButKeepCopied) {
     EXPECT_EQ(list.copyButton()->text(), "Copied");
 }
 
+// The row of reference buttons is as tall as the buttons and its margins, also when the
+// references of several replace a single one in the same list.
+TEST_F(ResultListTest, ReferenceButtonsKeepTheirHeightWhenSeveralReplaceOne) {
+    ResultList& first = showResults({quran("2:255"), bukhari("1")});
+    settle();
+    const int height = first.referenceButtons().front()->height();
+    ResultList& list = showResults({quran("2:255")});
+    ASSERT_EQ(&list, &first);
+    showResults({quran("2:255"), bukhari("1"), quran("1:1-7")});
+    settle();
+    ASSERT_TRUE(list.referenceRow()->isVisible());
+    for (QPushButton* button : list.referenceButtons()) {
+        EXPECT_EQ(button->height(), height) << button->text().toStdString();
+        EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
+        const QRect inRow(button->mapTo(list.referenceRow(), QPoint(0, 0)), button->size());
+        EXPECT_TRUE(list.referenceRow()->rect().contains(inRow)) << button->text().toStdString();
+    }
+}
+
 TEST_F(ResultListTest, ResultsAfterAnotherPageStartAfresh) {
     ResultList& first = showResults({quran("2:255")});
     first.copyButton()->click();
@@ -157,6 +176,11 @@ TEST_F(ResultListTest, TheBrowserButtonSaysWhenThePageCouldNotBeOpened) {
     list.browserButton()->click();
     EXPECT_EQ(list.browserButton()->text(), "Browser");
     EXPECT_EQ(list.browserButton()->toolTip(), "");
+    // The handler that took the address fails afterwards (xdg-open with no browser).
+    workspace.lateFailures.back()();
+    EXPECT_EQ(list.browserButton()->text(), "Not Opened");
+    EXPECT_EQ(list.browserButton()->toolTip(),
+              "No browser could open the page. Copy the link instead.");
 }
 
 TEST_F(ResultListTest, MissingWebEngineLeavesCopyAndBrowserWorking) {

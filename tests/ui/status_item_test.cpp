@@ -1,6 +1,8 @@
+#include "support/fake_screens.h"
 #include "ui/qt_status_item.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -94,6 +96,24 @@ TEST(QtStatusItemTest, ShowsAlsoWhenItsImageCannotBeMade) {
     EXPECT_FALSE(status.setImage("no.such.symbol", "Veltaro"));
     EXPECT_TRUE(status.systemTrayIcon().isVisible());
     EXPECT_FALSE(status.systemTrayIcon().icon().isNull());
+}
+
+// A panel 40 high along the bottom, which Qt does not know of: the menu opened at the pointer
+// on the panel ends above it, also a submenu.
+TEST(QtStatusItemTest, MenusStayClearOfThePanels) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    testing::FakeScreens screens;
+    const Rect frame{0, 0, double(screen.width()), double(screen.height())};
+    screens.all = {Screen{1, frame, {0, 40, frame.width, frame.height - 40}, 1}};
+    QtStatusItem status(&screens);
+    std::vector<std::string> chosen;
+    status.setMenu(sampleMenu(chosen));
+    QMenu& menu = *status.menu();
+    menu.popup(QPoint(screen.width() / 2, screen.bottom() - 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    EXPECT_LE(menu.geometry().bottom(), screen.bottom() - 40);
+    EXPECT_GE(menu.geometry().top(), screen.top());
+    menu.hide();
 }
 
 TEST(QtStatusBarTest, ItemIsMadeAlsoWithoutATrayHost) {

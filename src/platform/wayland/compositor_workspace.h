@@ -15,7 +15,9 @@ class CompositorWorkspace final : public Workspace {
 
     std::optional<Pid> frontmostProcessID() override;
     std::optional<WindowClass> frontmostWindowClass() override;
-    bool openURL(const std::string& url) override { return fallback_.openURL(url); }
+    bool openURL(const std::string& url, std::function<void()> failedLater) override {
+        return fallback_.openURL(url, std::move(failedLater));
+    }
     void terminate() override { fallback_.terminate(); }
 
   private:

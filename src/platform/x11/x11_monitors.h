@@ -14,6 +14,7 @@ struct MonitorArea {
     std::int32_t y = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
+    friend bool operator==(const MonitorArea&, const MonitorArea&) = default;
 };
 
 struct Monitor {

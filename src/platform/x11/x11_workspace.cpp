@@ -1,7 +1,10 @@
 #include "platform/x11/x11_workspace.h"
 
+#include "platform/common/watched_process.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QStandardPaths>
 #include <QUrl>
 #include <cstdlib>
 #include <cstring>
@@ -96,9 +99,19 @@ std::optional<WindowClass> X11Workspace::frontmostWindowClass() {
     return WindowClass{value.substr(0, end), name.substr(0, name.find('\0'))};
 }
 
-bool X11Workspace::openURL(const std::string& url) {
+bool X11Workspace::openURL(const std::string& url, std::function<void()> failedLater) {
     const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
-    return address.isValid() && !address.scheme().isEmpty() && QDesktopServices::openUrl(address);
+    if (!address.isValid() || address.scheme().isEmpty()) {
+        return false;
+    }
+    // xdg-open, which Qt would start too, ends in failure when no handler takes the address;
+    // Qt starts it detached and never sees that, so it is started and watched here.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        return QDesktopServices::openUrl(address);
+    }
+    return startWatchedProcess(opener.toStdString(), {address.toEncoded().toStdString()},
+                               std::move(failedLater));
 }
 
 void X11Workspace::terminate() {

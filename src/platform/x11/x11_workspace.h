@@ -8,6 +8,7 @@ namespace veltaro {
 
 // The frontmost process and window class from the window manager's _NET_ACTIVE_WINDOW and
 // its _NET_WM_PID and WM_CLASS, over a connection of its own so that any thread may ask.
+// Addresses open through xdg-open, whose exit tells a failure.
 class X11Workspace : public Workspace {
   public:
     X11Workspace();
@@ -17,7 +18,7 @@ class X11Workspace : public Workspace {
 
     std::optional<Pid> frontmostProcessID() override;
     std::optional<WindowClass> frontmostWindowClass() override;
-    bool openURL(const std::string& url) override;
+    bool openURL(const std::string& url, std::function<void()> failedLater) override;
     void terminate() override;
 
   private:

@@ -238,6 +238,13 @@ std::vector<std::string> UserDesktop::browserRequests() const {
     return requests;
 }
 
+UserDesktop::Environment UserDesktop::withXdgOpen(const std::string& script) {
+    const fs::path folder = environmentPath("XDG_RUNTIME_DIR") / "xdg-open-programs";
+    writeFile(folder / "xdg-open", "#!/bin/sh\n" + script);
+    fs::permissions(folder / "xdg-open", fs::perms::owner_all);
+    return {{"PATH", folder.string() + ":" + environmentPath("PATH").string()}, {"BROWSER", ""}};
+}
+
 std::unique_ptr<ChildProcess> UserDesktop::holdClipboard(const std::string& text) {
     auto owner = std::make_unique<ChildProcess>(
         std::vector<std::string>{e2eHelperPath("clipboard_tool"), "own", text}, capturing());

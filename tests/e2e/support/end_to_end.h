@@ -72,6 +72,9 @@ class UserDesktop {
 
     // The addresses the browser was asked to open, oldest first.
     std::vector<std::string> browserRequests() const;
+    // An environment for veltaro in which `xdg-open` is the shell script (the address in
+    // "$1"), found before the session's programs, and $BROWSER names none.
+    static Environment withXdgOpen(const std::string& script);
 
     // The user's clipboard: held by a helper with a text and an image; its content as a
     // reader sees it ("image <hash>" line, then the text).
