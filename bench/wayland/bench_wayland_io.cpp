@@ -12,6 +12,7 @@
 #include "platform/wayland/wayland_pasteboard.h"
 #include "platform/wayland/wayland_screen_capture.h"
 #include "support/child_process.h"
+#include "support/kwin_screenshot_grant.h"
 #include "support/native_clipboard.h"
 #include "support/paths.h"
 #include "support/qt_application.h"
@@ -69,15 +70,23 @@ void measureSession(int warmCalls, std::map<std::string, std::vector<double>>& f
     };
 
     auto shots = std::make_shared<ScreenshotPortal>(std::make_shared<DesktopPortal>());
-    WaylandScreenCapture capture(shots, qtDisplayPlacements, {});
     const DisplayID display = qtDisplayPlacements().front().displayID;
-    const auto band = onBackground([&] {
-        return capture.capture(display, {250, 270, 780, 260}, 780, 260).ok();
-    });
-    figures["screen read, first of a session"].push_back(millisecondsOf(band));
-    for (int i = 0; i < warmCalls; ++i) {
-        figures["screen read, warm"].push_back(millisecondsOf(band));
-    }
+    const auto readBand = [&](const char* source) {
+        WaylandScreenCapture capture(shots, qtDisplayPlacements, {});
+        const auto band = onBackground([&] {
+            return capture.capture(display, {250, 270, 780, 260}, 780, 260).ok();
+        });
+        figures[std::string("screen read, ") + source + ", first of a session"].push_back(
+            millisecondsOf(band));
+        for (int i = 0; i < warmCalls; ++i) {
+            figures[std::string("screen read, ") + source + ", warm"].push_back(
+                millisecondsOf(band));
+        }
+    };
+    // KWin serves only a program that a desktop entry grants its screenshots.
+    readBand("Screenshot portal");
+    test::grantKWinScreenshots();
+    readBand("KWin");
 
     auto device = std::shared_ptr<DataControlDevice>(DataControlDevice::connect());
     WaylandPasteboard pasteboard(device);

@@ -115,6 +115,22 @@ TEST_P(WaylandCopyKeystrokeTest, TheShortcutsKeysStillHeldDoNotChangeTheCombinat
     expectUserClipboardIntact();
 }
 
+// Plasma's clipboard manager reads every change and re-offers its latest item when the
+// clipboard empties, as it does for a moment in the restore.
+TEST_P(WaylandCopyKeystrokeTest, TheUsersClipboardStaysWithPlasmasClipboardManagerRunning) {
+    test::ChildProcess::Options wayland;
+    wayland.environment = {{"QT_QPA_PLATFORM", "wayland"}};
+    test::ChildProcess klipper({"klipper"}, wayland);
+    ASSERT_TRUE(test::waitUntil([] { return test::pasted("text/html").has_value(); }));
+    test::waitUntil([] { return false; }, 1s); // Klipper has read the clipboard
+    for (int lookup = 0; lookup < 3; ++lookup) {
+        SCOPED_TRACE(lookup);
+        EXPECT_EQ(copyThroughPasteboard(), "Quran 2:255");
+        test::waitUntil([] { return false; }, 300ms); // whatever Klipper does about it
+        expectUserClipboardIntact();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(NativeApplications, WaylandCopyKeystrokeTest,
                          testing::ValuesIn(nativeApplications()),
                          [](const auto& info) { return std::string(info.param.name); });
