@@ -10,7 +10,13 @@ install(FILES data/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/veltaro)
 if(TARGET veltaro)
     install(TARGETS veltaro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(TARGETS veltaro_preview LIBRARY DESTINATION ${VELTARO_PREVIEW_INSTALL_DIR})
-    install(FILES data/org.veltaro.Veltaro.desktop
+    # KWin grants its screenshots to the program that a desktop entry names by its absolute
+    # path, so Exec is written at install time, under the prefix given then.
+    install(CODE "
+        set(VELTARO_EXEC \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/veltaro\")
+        configure_file(\"${PROJECT_SOURCE_DIR}/data/org.veltaro.Veltaro.desktop.in\"
+                       \"${PROJECT_BINARY_DIR}/org.veltaro.Veltaro.desktop\" @ONLY)")
+    install(FILES ${PROJECT_BINARY_DIR}/org.veltaro.Veltaro.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES data/org.veltaro.Veltaro.svg
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

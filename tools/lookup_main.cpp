@@ -1,13 +1,20 @@
 // veltaro-lookup: the citations of a text, from the command line.
 
+#include "citation_linker.h"
 #include "core/lookup_input.h"
+#include "document_scanner.h"
+#include "link_targets.h"
 #include "lookup_options.h"
 #include "output_stream.h"
+#include "piece_reader.h"
 #include "result_format.h"
 #include "text_reader.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 
@@ -82,9 +89,50 @@ int run(const LookupOptions& options, OutputStream& output) {
     return lookup.exitStatus();
 }
 
+// Writes the document back with its citations made links, or lists them.
+int link(const LookupOptions& options, OutputStream& output) {
+    const std::string name = options.document.value_or("<stdin>");
+    const int fd =
+        options.document ? ::open(options.document->c_str(), O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
+    if (fd < 0) {
+        std::fprintf(stderr, "veltaro-lookup: %s: %s\n", name.c_str(), std::strerror(errno));
+        return exitUsageOrEncoding;
+    }
+    LinkReport report{name, stderr};
+    LinkedDocument document{options.format, output, report};
+    CitationList list{output, report};
+    CitationLinker linker{options.json ? static_cast<LinkTarget&>(list) : document};
+    const auto scanner = documentScanner(options.format, linker);
+    const bool complete = readPieces(
+        fd, [&] { return output.flush(); },
+        [&](std::string_view piece) {
+            scanner->add(piece);
+            return true;
+        },
+        [&] { scanner->finish(); });
+    const int readError = errno;
+    linker.finish();
+    if (options.document) {
+        ::close(fd);
+    }
+    if (!complete) {
+        std::fprintf(stderr, "veltaro-lookup: reading %s: %s\n", name.c_str(),
+                     std::strerror(readError));
+        return exitUsageOrEncoding;
+    }
+    return report.sawInvalidUtf8()   ? exitUsageOrEncoding
+           : report.sawFailedCheck() ? exitMessage
+                                     : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // Every text and every window of a document needs the same few large buffers again; they
+    // stay in the heap instead of being mapped and unmapped each time (glibc maps a block of
+    // the size it last unmapped afresh).
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     const auto parsed = parseLookupOptions(argc, argv);
     if (const auto* problem = std::get_if<std::string>(&parsed)) {
         std::fprintf(stderr, "veltaro-lookup: %s\nTry 'veltaro-lookup --help'.\n",
@@ -98,6 +146,8 @@ int main(int argc, char** argv) {
         output.write(lookupUsage);
     } else if (options.version) {
         output.write("veltaro-lookup " VELTARO_VERSION "\n");
+    } else if (options.link) {
+        status = link(options, output);
     } else {
         status = run(options, output);
     }

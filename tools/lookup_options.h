@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/lookup_source.h"
+#include "link_format.h"
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -16,6 +18,11 @@ struct LookupOptions {
     bool version = false;
     // The TEXT arguments; none means the text comes from standard input.
     std::vector<std::string> texts;
+    // --link: the document is written back with its citations made links.
+    bool link = false;
+    LinkFormat format = LinkFormat::text;
+    // The FILE of --link; none (or "-") means standard input.
+    std::optional<std::string> document;
 };
 
 // The options of the command line, or what is wrong with it.

@@ -33,6 +33,8 @@ void appendEscaped(std::string& out, char c) {
     }
 }
 
+} // namespace
+
 // The text between the characters that need an escape goes in whole.
 void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
@@ -52,6 +54,20 @@ void appendJsonString(std::string& out, std::string_view text) {
     }
     out += '"';
 }
+
+void appendJsonReference(std::string& out, const Reference& reference) {
+    out += "{\"collection\":";
+    appendJsonString(out, rawValue(reference.collection));
+    out += ",\"number\":";
+    appendJsonString(out, reference.number);
+    out += ",\"title\":";
+    appendJsonString(out, reference.title());
+    out += ",\"url\":";
+    appendJsonString(out, reference.url());
+    out += '}';
+}
+
+namespace {
 
 void appendPlain(std::string& out, const Search& search) {
     if (const auto* message = search.message()) {
@@ -78,15 +94,7 @@ void appendJson(std::string& out, const Search& search) {
     const char* separator = "";
     for (const Reference& reference : *search.referenceList()) {
         out += separator;
-        out += "{\"collection\":";
-        appendJsonString(out, rawValue(reference.collection));
-        out += ",\"number\":";
-        appendJsonString(out, reference.number);
-        out += ",\"title\":";
-        appendJsonString(out, reference.title());
-        out += ",\"url\":";
-        appendJsonString(out, reference.url());
-        out += '}';
+        appendJsonReference(out, reference);
         separator = ",";
     }
     out += "]}\n";

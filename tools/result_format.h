@@ -3,6 +3,7 @@
 #include "core/search.h"
 
 #include <string>
+#include <string_view>
 
 namespace veltaro {
 
@@ -15,5 +16,9 @@ enum class ResultFormat {
 
 // Appends the output of one search, ending with a line feed.
 void appendResult(std::string& out, const Search& search, ResultFormat format);
+
+// Appends JSON, UTF-8: a string, and a reference's object.
+void appendJsonString(std::string& out, std::string_view text);
+void appendJsonReference(std::string& out, const Reference& reference);
 
 } // namespace veltaro

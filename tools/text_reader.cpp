@@ -1,16 +1,13 @@
 #include "text_reader.h"
 
-#include <array>
-#include <cerrno>
+#include "piece_reader.h"
+
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace veltaro {
 
 namespace {
-
-constexpr std::size_t pieceSize = 64 * 1024;
 
 // Holds back the line ending at the end of what has been read until it is known whether it
 // ends the input (and is dropped) or not.
@@ -106,24 +103,9 @@ class LineTexts {
 };
 
 template <typename Texts> bool readInto(int fd, Texts& texts, const TextReaderEvents& events) {
-    std::array<char, pieceSize> piece;
-    while (events.beforeRead()) {
-        const ssize_t count = ::read(fd, piece.data(), piece.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            return false;
-        }
-        if (count == 0) {
-            texts.end();
-            return true;
-        }
-        if (!texts.add(std::string_view{piece.data(), static_cast<std::size_t>(count)})) {
-            return true;
-        }
-    }
-    return true;
+    return readPieces(
+        fd, events.beforeRead, [&](std::string_view piece) { return texts.add(piece); },
+        [&] { texts.end(); });
 }
 
 } // namespace

@@ -248,8 +248,10 @@ bool followsMuslimQualifier(const PatternReader& r, Position start) {
 NameEnds muslimEnds(const PatternReader& r, Position start) {
     NameEnds ends;
     ends.add(r.literal(sahih(r, start), u"muslim"));
-    if (!followsMuslimQualifier(r, start)) {
-        ends.add(r.literal(start, u"muslim"));
+    // The look-behind is zero-width: it is read after the word it guards.
+    if (const Position muslim = r.literal(start, u"muslim");
+        muslim != noMatch && !followsMuslimQualifier(r, start)) {
+        ends.add(muslim);
     }
     ends.add(r.literal(start, u"\u0635\u062D\u064A\u062D \u0645\u0633\u0644\u0645"));
     ends.add(r.literal(start, u"\u0645\u0633\u0644\u0645"));

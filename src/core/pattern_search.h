@@ -25,7 +25,8 @@ enum class Reading {
 std::optional<PatternMatch> icuMatchAt(PatternId pattern, const icu::UnicodeString& text,
                                        int32_t start);
 
-// The matches of the patterns in one text. It reads the text it is given, which must outlive it.
+// The matches of the patterns in one reference text (see referenceText). It reads the text it
+// is given, which must outlive it.
 class PatternSearch {
   public:
     // Only matches that start at `from` or later are found; the look-arounds still see the

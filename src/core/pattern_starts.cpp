@@ -13,14 +13,13 @@ using PatternSet = std::uint16_t; // bit i: PatternId i
 struct Word {
     std::u16string_view text;
     PatternSet leads = 0;
-    PatternSet names = 0;
 };
 
 char16_t lowerCase(char16_t unit) {
     return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
 }
 
-// The leading and name words of all patterns, each once, grouped by their first code unit.
+// The leading words of all patterns, each once, grouped by their first code unit.
 class WordTable {
   public:
     WordTable() {
@@ -28,9 +27,6 @@ class WordTable {
             const auto pattern = static_cast<PatternSet>(1u << i);
             for (const std::u16string_view word : leadingWords(static_cast<PatternId>(i))) {
                 entry(word).leads |= pattern;
-            }
-            for (const std::u16string_view word : nameWords(static_cast<PatternId>(i))) {
-                entry(word).names |= pattern;
             }
         }
     }
@@ -114,16 +110,9 @@ bool followsLetterOrDigit(std::u16string_view text, std::size_t position) {
     return u_isalpha(c) || u_isdigit(c);
 }
 
-bool isDecimalDigitAt(std::u16string_view text, std::size_t& i) {
-    if (text[i] < 0x80) {
-        return isAsciiDigit(text[i++]);
-    }
-    return u_isdigit(codePointAt(text, i));
-}
-
 bool holdsDecimalDigit(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        if (isDecimalDigitAt(text, i)) {
+        if (text[i] < 0x80 ? isAsciiDigit(text[i++]) : u_isdigit(codePointAt(text, i))) {
             return true;
         }
     }
@@ -137,64 +126,20 @@ PatternStarts::PatternStarts(std::u16string_view text) {
     if (!hasDecimalDigit_) {
         return;
     }
-    // Every word and digit in text order: the patterns a word may begin and those it names;
-    // a digit begins and names none.
-    struct Landmark {
-        int32_t position;
-        PatternSet leads;
-        PatternSet names;
-        bool digit;
-    };
-    std::vector<Landmark> landmarks;
-    landmarks.reserve(std::min<std::size_t>(text.size(), 64));
     const WordTable& table = wordTable();
-    for (std::size_t i = 0; i < text.size();) {
-        const auto position = static_cast<int32_t>(i);
-        if (const auto* words = table.beginningWith(text[i])) {
-            Landmark word{position, 0, 0, false};
-            for (const Word& candidate : *words) {
-                if (startsWithWord(text.substr(i), candidate.text)) {
-                    word.leads |= candidate.leads;
-                    word.names |= candidate.names;
-                }
-            }
-            if (word.leads != 0 && followsLetterOrDigit(text, i)) {
-                word.leads = 0;
-            }
-            if (word.leads != 0 || word.names != 0) {
-                landmarks.push_back(word);
-            }
-        }
-        if (isDecimalDigitAt(text, i)) {
-            landmarks.push_back({position, 0, 0, true});
-        }
-    }
-    // From the end: a start is kept for the patterns whose next name comes before the next
-    // digit.
-    std::array<int32_t, patternCount> nextName;
-    nextName.fill(INT32_MAX);
-    int32_t nextDigit = INT32_MAX;
-    for (auto landmark = landmarks.rbegin(); landmark != landmarks.rend(); ++landmark) {
-        if (landmark->digit) {
-            nextDigit = landmark->position;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto* words = table.beginningWith(text[i]);
+        if (!words) {
             continue;
         }
-        PatternSet kept = 0;
-        for (std::size_t pattern = 0; pattern < patternCount; ++pattern) {
-            const auto bit = static_cast<PatternSet>(1u << pattern);
-            if ((landmark->names & bit) != 0) {
-                nextName[pattern] = landmark->position;
-            }
-            if ((landmark->leads & bit) != 0 && nextName[pattern] < nextDigit) {
-                kept |= bit;
+        PatternSet patterns = 0;
+        for (const Word& word : *words) {
+            if (startsWithWord(text.substr(i), word.text)) {
+                patterns |= word.leads;
             }
         }
-        landmark->leads = kept;
-    }
-    starts_.reserve(landmarks.size());
-    for (const Landmark& landmark : landmarks) {
-        if (landmark.leads != 0) {
-            starts_.push_back({landmark.position, landmark.leads});
+        if (patterns != 0 && !followsLetterOrDigit(text, i)) {
+            starts_.push_back({static_cast<int32_t>(i), patterns});
         }
     }
 }

@@ -10,8 +10,9 @@ namespace veltaro::lookup_detail {
 
 // Where each pattern can begin in a text, found in one pass over it: at a leading word of the
 // pattern with no letter or digit right before it (every pattern with leading words begins with
-// that look-behind), and only where one of the pattern's name words comes before the next
-// decimal digit (no pattern matches without a digit).
+// that look-behind); nowhere in a text without a decimal digit (no pattern matches without
+// one). The text is a reference text: after NFKC the only characters that fold to ASCII
+// letters are the ASCII letters themselves.
 class PatternStarts {
   public:
     explicit PatternStarts(std::u16string_view text);

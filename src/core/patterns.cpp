@@ -104,50 +104,29 @@ constexpr std::u16string_view nasaiWords[] = {u"sunan", u"an", u"al", u"nasa",
 constexpr std::u16string_view ibnmajahWords[] = {u"sunan", u"ibn", u"\u0627\u0628\u0646"};
 constexpr std::u16string_view legacyNumberingWords[] = {u"vol", u"book"};
 
-// The collection names, one of which every match of a hadith pattern holds before its number.
-constexpr std::u16string_view bukhariName[] = {u"bukhari",
-                                               u"\u0627\u0644\u0628\u062E\u0627\u0631\u064A"};
-constexpr std::u16string_view muslimName[] = {u"muslim", u"\u0645\u0633\u0644\u0645"};
-constexpr std::u16string_view abudawudName[] = {u"daw", u"\u062F\u0627\u0648\u062F"};
-constexpr std::u16string_view tirmidhiName[] = {u"tirmidhi",
-                                                u"\u0627\u0644\u062A\u0631\u0645\u0630\u064A"};
-constexpr std::u16string_view nasaiName[] = {u"nasa",
-                                             u"\u0627\u0644\u0646\u0633\u0627\u0626\u064A"};
-constexpr std::u16string_view ibnmajahName[] = {u"maj", u"\u0645\u0627\u062C\u0647"};
-
-struct PatternWords {
-    std::span<const std::u16string_view> leading;
-    std::span<const std::u16string_view> names;
-};
-
-// Indexed by PatternId. Every keyword of the Quran form is its name; a volume number may come
-// before "book"; the patterns anchored to the start of the text have no words.
-constexpr std::array<PatternWords, patternCount> patternWords{{
-    {quranWords, quranWords},
+// Indexed by PatternId; the patterns anchored to the start of the text have no words.
+constexpr std::array<std::span<const std::u16string_view>, patternCount> patternWords{{
+    quranWords,
     {},
-    {bukhariWords, bukhariName},
-    {muslimWords, muslimName},
-    {abudawudWords, abudawudName},
-    {tirmidhiWords, tirmidhiName},
-    {nasaiWords, nasaiName},
-    {ibnmajahWords, ibnmajahName},
-    {legacyNumberingWords, legacyNumberingWords},
+    bukhariWords,
+    muslimWords,
+    abudawudWords,
+    tirmidhiWords,
+    nasaiWords,
+    ibnmajahWords,
+    legacyNumberingWords,
     {},
 }};
 
 } // namespace
 
 std::span<const std::u16string_view> leadingWords(PatternId id) {
-    return patternWords[static_cast<std::size_t>(id)].leading;
+    return patternWords[static_cast<std::size_t>(id)];
 }
 
 std::u16string_view anchoredFirstCharacters(PatternId id) {
     // "hadith", "no", "#" and their Arabic forms.
     return id == PatternId::hadithWithoutCollection ? u"hn#\u062D\u0631" : u"";
-}
-
-std::span<const std::u16string_view> nameWords(PatternId id) {
-    return patternWords[static_cast<std::size_t>(id)].names;
 }
 
 const icu::RegexPattern& compiledPattern(PatternId id) {

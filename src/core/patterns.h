@@ -63,9 +63,4 @@ std::span<const std::u16string_view> leadingWords(PatternId id);
 // first after its white space besides a decimal digit; empty for the others.
 std::u16string_view anchoredFirstCharacters(PatternId id);
 
-// The words, lower-case, one of which every match of the pattern holds with no digit before it
-// in the match: the collection's own name, which a match that begins with an optional word
-// ("sahih", "al", "sunan") reaches before its number.
-std::span<const std::u16string_view> nameWords(PatternId id);
-
 } // namespace veltaro::lookup_detail

@@ -134,7 +134,10 @@ class MappedText {
         }
         c = withAsciiDigits(c);
         text.append(c);
-        sources_.insert(sources_.end(), U16_LENGTH(c), span);
+        sources_.push_back(span);
+        if (c > 0xFFFF) {
+            sources_.push_back(span);
+        }
     }
 };
 
@@ -152,6 +155,7 @@ icu::UnicodeString referenceText(std::u16string_view text, std::vector<SourceSpa
     const icu::UnicodeString input(false, text.data(), static_cast<int32_t>(text.size()));
     MappedText mapped{sources};
     const int32_t length = input.length();
+    sources.reserve(sources.size() + text.size());
     icu::UnicodeString normalized;
     int32_t start = 0;
     while (start < length) {

@@ -12,6 +12,9 @@ std::u16string toUtf16(std::string_view utf8, std::vector<std::size_t>* byteOffs
     // No sequence gives more code units than it has bytes.
     std::u16string utf16(utf8.size(), u'\0');
     std::size_t written = 0;
+    if (byteOffsets) {
+        byteOffsets->reserve(byteOffsets->size() + utf8.size() + 1);
+    }
     for (int64_t i = 0; i < length;) {
         const int64_t start = i;
         UChar32 c = bytes[i];
@@ -21,13 +24,16 @@ std::u16string toUtf16(std::string_view utf8, std::vector<std::size_t>* byteOffs
             U8_NEXT_OR_FFFD(bytes, i, length, c);
         }
         if (byteOffsets) {
-            byteOffsets->insert(byteOffsets->end(), U16_LENGTH(c), static_cast<std::size_t>(start));
+            byteOffsets->push_back(static_cast<std::size_t>(start));
         }
         if (c <= 0xFFFF) {
             utf16[written++] = static_cast<char16_t>(c);
         } else {
             utf16[written++] = U16_LEAD(c);
             utf16[written++] = U16_TRAIL(c);
+            if (byteOffsets) {
+                byteOffsets->push_back(static_cast<std::size_t>(start));
+            }
         }
     }
     utf16.resize(written);

@@ -1,9 +1,12 @@
 // Runs the built veltaro-lookup as a user would.
 
+#include "file_contents.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <string>
@@ -23,17 +26,18 @@ struct Run {
     int status;
 };
 
-std::string contents(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, count);
-    }
-    std::fclose(file);
-    return text;
-}
+// AddressSanitizer's allocator holds on to freed memory, so peak memory says nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool memoryIsMeasurable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool memoryIsMeasurable = false;
+#else
+constexpr bool memoryIsMeasurable = true;
+#endif
+#else
+constexpr bool memoryIsMeasurable = true;
+#endif
 
 enum class StandardOutput { file, full, closed };
 
@@ -88,7 +92,7 @@ Run lookup(std::vector<std::string> args, const std::string& input = "",
     std::rewind(in);
     const auto finished = waitFor(spawnLookup(std::move(args), fileno(in), out, err, output));
     std::fclose(in);
-    return {contents(out), contents(err), finished.status};
+    return {takeContents(out), takeContents(err), finished.status};
 }
 
 struct Streamed {
@@ -134,7 +138,8 @@ Streamed lookupStreaming(std::vector<std::string> args, const std::string& head,
     close(pipeEnds[1]);
     std::signal(SIGPIPE, previousHandler);
     const auto finished = waitFor(pid);
-    return {{contents(out), contents(err), finished.status}, taken, finished.maxResidentKiB};
+    return {
+        {takeContents(out), takeContents(err), finished.status}, taken, finished.maxResidentKiB};
 }
 
 const std::string quran2255 = "Quran 2:255\thttps://quran.com/2/255\n";
@@ -213,6 +218,9 @@ TEST(LookupCli, InvalidUtf8IsReportedWithItsLineAndByteOffset) {
 }
 
 TEST(LookupCli, StopsKeepingALineOnceItIsIllFormed) {
+    if (!memoryIsMeasurable) {
+        GTEST_SKIP() << "peak memory is not measurable under AddressSanitizer";
+    }
     const std::string megabyte(1 << 20, 'x');
     const auto run =
         lookupStreaming({"--lines"}, "Quran 2:255\nbad \xFF", megabyte, 256 << 20, "\nBukhari 1\n");
@@ -264,7 +272,8 @@ TEST(LookupCli, WriteErrorsAreReportedWithExitStatus2) {
     };
     const Case outputs[] = {{StandardOutput::full, ENOSPC}, {StandardOutput::closed, EBADF}};
     const std::vector<std::vector<std::string>> argumentLists = {
-        {"Quran 2:255"}, {"--lines", "--json"}, {}, {"hello"}, {"--help"}, {"--version"}};
+        {"Quran 2:255"}, {"--lines", "--json"}, {},         {"hello"},
+        {"--help"},      {"--version"},         {"--link"}, {"--link", "--json"}};
     for (const auto& c : outputs) {
         for (const auto& args : argumentLists) {
             const auto run = lookup(args, "Quran 2:255\nBukhari 1\n", c.output);
@@ -276,9 +285,112 @@ TEST(LookupCli, WriteErrorsAreReportedWithExitStatus2) {
     }
 }
 
+// A file that exists for the life of the value.
+class TemporaryFile {
+  public:
+    explicit TemporaryFile(const std::string& contents) {
+        const int fd = mkstemp(path_.data());
+        if (fd >= 0) {
+            EXPECT_EQ(write(fd, contents.data(), contents.size()),
+                      static_cast<ssize_t>(contents.size()));
+            close(fd);
+        }
+    }
+    ~TemporaryFile() { unlink(path_.c_str()); }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_ = std::filesystem::temp_directory_path() / "veltaro-link-XXXXXX";
+};
+
+TEST(LookupCli, LinkWritesTheDocumentBackAndReportsFailedChecks) {
+    const std::string document = "Read Quran 2:255 and\n\u00E9\u00E9 Bukhari 9999.\n";
+    const std::string linked =
+        "Read Quran 2:255 <https://quran.com/2/255> and\n\u00E9\u00E9 Bukhari 9999.\n";
+    const std::string failed = ":2:4: Sahih al-Bukhari is numbered 1 to 7563 in the standard "
+                               "numbering. Check the number.\n";
+    const TemporaryFile file{document};
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        std::string out;
+        std::string err;
+        int status;
+    };
+    const Case cases[] = {
+        {{"--link", file.path()}, "", linked, file.path() + failed, 1},
+        {{"--link"}, document, linked, "<stdin>" + failed, 1},
+        {{"--link", "-"}, document, linked, "<stdin>" + failed, 1},
+        {{"--link", "--format=markdown"},
+         "Bukhari 1",
+         "[Bukhari 1](https://sunnah.com/bukhari:1)",
+         "",
+         0},
+        {{"--link", "--format", "html"},
+         "<p>Bukhari 1</p>",
+         "<p><a href=\"https://sunnah.com/bukhari:1\">Bukhari 1</a></p>",
+         "",
+         0},
+        {{"--link"}, "no citation\n", "no citation\n", "", 0},
+        {{"--json", "--link"},
+         "Bukhari 0",
+         "{\"start\":0,\"end\":9,\"line\":1,\"column\":1,\"text\":\"Bukhari 0\",\"invalid\":"
+         "\"Enter a positive hadith number with its collection.\"}\n",
+         "",
+         1},
+        {{"--link"},
+         "Bukhari 9999\n\xE9\n",
+         "Bukhari 9999\n\xE9\n",
+         "<stdin>:1:1: Sahih al-Bukhari is numbered 1 to 7563 in the standard numbering. Check "
+         "the number.\n<stdin>:2:1: not valid UTF-8\n",
+         2},
+        {{"--link", "/nonexistent/document"},
+         "",
+         "",
+         "veltaro-lookup: /nonexistent/document: No such file or directory\n",
+         2},
+        {{"--link", "/"}, "", "", "veltaro-lookup: reading /: Is a directory\n", 2},
+    };
+    for (const auto& c : cases) {
+        const auto run = lookup(c.args, c.input);
+        EXPECT_EQ(run.out, c.out) << testing::PrintToString(c.args);
+        EXPECT_EQ(run.err, c.err) << testing::PrintToString(c.args);
+        EXPECT_EQ(run.status, c.status) << testing::PrintToString(c.args);
+    }
+}
+
+TEST(LookupCli, LinkStreamsADocumentInBoundedMemory) {
+    if (!memoryIsMeasurable) {
+        GTEST_SKIP() << "peak memory is not measurable under AddressSanitizer";
+    }
+    // One paragraph of 64 MiB, with a citation that runs across a line break at each end.
+    const std::string prose = "The old harbour town woke slowly under a pale sky, and the "
+                              "fishermen carried their nets down to the water.\n";
+    std::string block;
+    while (block.size() < 1 << 20) {
+        block += prose;
+    }
+    const auto run =
+        lookupStreaming({"--link"}, "Sahih\nMuslim 1907a\n", block, 64 << 20, "Quran\n2:255");
+    EXPECT_TRUE(run.run.out.starts_with(
+        "Sahih\nMuslim 1907a <https://sunnah.com/muslim:1907a>\nThe old harbour"));
+    EXPECT_TRUE(run.run.out.ends_with("water.\nQuran\n2:255 <https://quran.com/2/255>"));
+    EXPECT_EQ(run.run.out.size(), run.bytesTaken + std::string{" <https://sunnah.com/muslim:1907a>"
+                                                               " <https://quran.com/2/255>"}
+                                                       .size());
+    EXPECT_EQ(run.run.status, 0);
+    EXPECT_LT(run.maxResidentKiB, 32 * 1024);
+}
+
 TEST(LookupCli, UsageErrorsGoToStandardError) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--source", "clipboard", "x"}, {"--bogus"}, {"--lines", "Quran 2:255"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--source", "clipboard", "x"},
+                                                                  {"--bogus"},
+                                                                  {"--lines", "Quran 2:255"},
+                                                                  {"--link", "--lines"},
+                                                                  {"--link", "--source", "screen"},
+                                                                  {"--link", "a.txt", "b.txt"},
+                                                                  {"--format", "html"},
+                                                                  {"--link", "--format", "rtf"}}) {
         const auto run = lookup(args);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("--help"), std::string::npos);

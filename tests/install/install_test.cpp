@@ -158,7 +158,12 @@ TEST_F(InstalledTree, DesktopEntryIsValidAndNamesTheInstalledProgramAndIcon) {
     EXPECT_EQ(validation.status, 0);
     EXPECT_THAT(validation.text, IsEmpty());
 
-    EXPECT_TRUE(fs::is_regular_file(prefix() / VELTARO_BINDIR / desktopEntryValue(entry, "Exec")));
+    // By its absolute path, which is how KWin knows the program that the entry grants its
+    // screenshots.
+    EXPECT_EQ(desktopEntryValue(entry, "Exec"), (prefix() / VELTARO_BINDIR / "veltaro").string());
+    EXPECT_TRUE(fs::is_regular_file(desktopEntryValue(entry, "Exec")));
+    EXPECT_EQ(desktopEntryValue(entry, "X-KDE-DBUS-Restricted-Interfaces"),
+              "org.kde.KWin.ScreenShot2");
     EXPECT_TRUE(fs::is_regular_file(prefix() / VELTARO_DATADIR / "icons/hicolor/scalable/apps" /
                                     (desktopEntryValue(entry, "Icon") + ".svg")));
     EXPECT_EQ(desktopEntryValue(entry, "NoDisplay"), "false");

@@ -23,9 +23,10 @@ class WaylandLookup : public testing::Test, public WaylandVeltaro {
 TEST_F(WaylandLookup, TheLaunchSaysWhichBackendServesEachInterface) {
     launch();
     const std::string text = log();
-    for (const char* line : {"veltaro: session: Wayland", "veltaro: global shortcut: GlobalShortcuts portal",
-                             "veltaro: pointer and focused window: KWin scripts",
-                             "veltaro: clipboard and primary selection: wlr data control"}) {
+    for (const char* line :
+         {"veltaro: session: Wayland", "veltaro: global shortcut: GlobalShortcuts portal",
+          "veltaro: pointer and focused window: KWin scripts",
+          "veltaro: clipboard and primary selection: wlr data control"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " in:\n" << text;
     }
 }

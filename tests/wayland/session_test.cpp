@@ -24,7 +24,8 @@ TEST(WaylandSession, FakeKeysReachTheFocusedNativeWindow) {
     ChildProcess::Options native;
     native.environment = {{"GDK_BACKEND", "wayland"}};
     native.captureOutput = true;
-    ChildProcess entry({"/usr/bin/python3", sourcePath("helpers/gtk_entry.py"), "select me"}, native);
+    ChildProcess entry({"/usr/bin/python3", sourcePath("helpers/gtk_entry.py"), "select me"},
+                       native);
     ASSERT_EQ(entry.readLine(std::chrono::seconds(20)), "ready");
 
     FakeInput input;

@@ -1,6 +1,7 @@
 #include "platform/wayland/wayland_copy_keystroke.h"
 
 #include <array>
+#include <thread>
 
 namespace veltaro {
 
@@ -20,6 +21,8 @@ constexpr auto setupWait = 2s;
 // Starting may ask the user, who needs the time to read the question.
 constexpr auto startWait = 60s;
 constexpr auto keyWait = 500ms;
+constexpr int attempts = 3;
+constexpr auto retryPause = 150ms;
 
 // Evdev key codes. The shortcut's keys go up first: held, they would turn Ctrl+Insert into
 // another combination. The compositor passes on only the releases of keys that are down.
@@ -53,17 +56,19 @@ PlatformError refusal(const DesktopPortal::Response& response, const char* step)
 WaylandCopyKeystroke::WaylandCopyKeystroke(std::shared_ptr<DesktopPortal> portal,
                                            Preferences& preferences, Executor& executor)
     : portal_(std::move(portal)), preferences_(preferences), executor_(executor),
-      restoreToken_(preferences.string(restoreTokenKey)) {}
+      restoreToken_(preferences.string(restoreTokenKey)) {
+    // Starts the portal now, off the main thread, so that it is ready for the first copy.
+    executor.runInBackground(
+        [portal = portal_] { portal->version(remoteDesktop, SteadyClock::now() + setupWait); });
+}
 
 bool WaylandCopyKeystroke::post() {
     std::lock_guard lock(mutex_);
-    // A session the user ended meanwhile is opened once more.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        auto handle = session();
-        if (!handle) {
-            return false;
-        }
-        if (pressKeys(handle.value())) {
+    // Again after a failure: the user may have ended the session meanwhile, and a portal that
+    // has only just started may not know the screens yet (KDE's refuses to start then).
+    for (int attempt = 0; attempt < attempts && !refused_; ++attempt) {
+        std::this_thread::sleep_for(attempt * retryPause);
+        if (const auto handle = session(); handle && pressKeys(handle.value())) {
             return true;
         }
         session_.reset();

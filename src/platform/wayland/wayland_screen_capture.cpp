@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
+#include <algorithm>
+#include <string>
 
 namespace veltaro {
 
@@ -29,13 +31,24 @@ Result<Image> WaylandScreenCapture::capture(DisplayID display, Rect source, int 
                                             int heightPixels) {
     const std::lock_guard lock(mutex_);
     const std::vector<DisplayPlacement> displays = displays_();
-    if (displays.empty()) {
-        return PlatformError{"No display to capture"};
+    const auto placement = std::find_if(displays.begin(), displays.end(),
+                                        [&](const auto& p) { return p.displayID == display; });
+    if (placement == displays.end()) {
+        return PlatformError{"No display " + std::to_string(display) + " to capture"};
     }
-    auto desktop = [&] {
-        const HiddenOwnWindows hidden(hider_);
-        return portal_->take();
-    }();
+    const Rect& frame = placement->frame;
+    const Rect area{frame.x + std::max(0.0, source.minX()), frame.y + std::max(0.0, source.minY()),
+                    std::min(frame.width, source.maxX()) - std::max(0.0, source.minX()),
+                    std::min(frame.height, source.maxY()) - std::max(0.0, source.minY())};
+    const HiddenOwnWindows hidden(hider_);
+    if (area.width > 0 && area.height > 0) {
+        if (auto band = kwin_.area(area)) {
+            // The area is a desktop of its own, of one display.
+            return desktopBand(band.value(), {{display, area}}, display,
+                               {0, 0, area.width, area.height}, widthPixels, heightPixels);
+        }
+    }
+    auto desktop = portal_->take();
     if (!desktop) {
         return desktop.error();
     }

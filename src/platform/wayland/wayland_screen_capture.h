@@ -2,6 +2,7 @@
 
 #include "platform/screen_capture.h"
 #include "platform/wayland/desktop_band.h"
+#include "platform/wayland/kwin_screenshot.h"
 #include "platform/wayland/screenshot_portal.h"
 
 #include <functional>
@@ -10,9 +11,10 @@
 
 namespace veltaro {
 
-// Still images through the Screenshot portal: the whole desktop, with this application's
-// windows hidden first (the portal's image shows every window), cut to the band. Runs on a
-// background thread; calls are serialised.
+// Still images of the band, with this application's windows hidden first (the images show
+// every window): from KWin where it grants them, without the pointer; else through the
+// Screenshot portal, the whole desktop cut to the band. Runs on a background thread; calls
+// are serialised.
 class WaylandScreenCapture final : public ScreenCapture {
   public:
     // displays: where the displays lie, safe to ask on the capture thread.
@@ -28,6 +30,7 @@ class WaylandScreenCapture final : public ScreenCapture {
     std::shared_ptr<ScreenshotPortal> portal_;
     std::function<std::vector<DisplayPlacement>()> displays_;
     OwnWindowsHider hider_;
+    KWinScreenShot kwin_;
     std::mutex mutex_;
 };
 

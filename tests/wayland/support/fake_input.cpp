@@ -22,9 +22,9 @@ constexpr auto keyGap = 15ms;
 void bindFakeInput(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                    std::uint32_t version) {
     if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0) {
-        *static_cast<org_kde_kwin_fake_input**>(data) = static_cast<org_kde_kwin_fake_input*>(
-            wl_registry_bind(registry, name, &org_kde_kwin_fake_input_interface,
-                             version < 4 ? version : 4));
+        *static_cast<org_kde_kwin_fake_input**>(data) =
+            static_cast<org_kde_kwin_fake_input*>(wl_registry_bind(
+                registry, name, &org_kde_kwin_fake_input_interface, version < 4 ? version : 4));
     }
 }
 
@@ -35,12 +35,11 @@ constexpr wl_registry_listener registryListener{bindFakeInput, ignoreRemoval};
 // The evdev code of a character on a US layout, and whether it needs Shift.
 std::pair<int, bool> keyOf(char c) {
     static const std::map<char, int> codes{
-        {'1', 2},   {'2', 3},   {'3', 4},   {'4', 5},   {'5', 6},   {'6', 7},   {'7', 8},
-        {'8', 9},   {'9', 10},  {'0', 11},  {'q', 16},  {'w', 17},  {'e', 18},  {'r', 19},
-        {'t', 20},  {'y', 21},  {'u', 22},  {'i', 23},  {'o', 24},  {'p', 25},  {'a', 30},
-        {'s', 31},  {'d', 32},  {'f', 33},  {'g', 34},  {'h', 35},  {'j', 36},  {'k', 37},
-        {'l', 38},  {';', 39},  {'z', 44},  {'x', 45},  {'c', 46},  {'v', 47},  {'b', 48},
-        {'n', 49},  {'m', 50},  {',', 51},  {'.', 52},  {' ', 57},
+        {'1', 2},  {'2', 3},  {'3', 4},  {'4', 5},  {'5', 6},  {'6', 7},  {'7', 8},  {'8', 9},
+        {'9', 10}, {'0', 11}, {'q', 16}, {'w', 17}, {'e', 18}, {'r', 19}, {'t', 20}, {'y', 21},
+        {'u', 22}, {'i', 23}, {'o', 24}, {'p', 25}, {'a', 30}, {'s', 31}, {'d', 32}, {'f', 33},
+        {'g', 34}, {'h', 35}, {'j', 36}, {'k', 37}, {'l', 38}, {';', 39}, {'z', 44}, {'x', 45},
+        {'c', 46}, {'v', 47}, {'b', 48}, {'n', 49}, {'m', 50}, {',', 51}, {'.', 52}, {' ', 57},
     };
     if (c >= 'A' && c <= 'Z') {
         return {codes.at(static_cast<char>(c - 'A' + 'a')), true};

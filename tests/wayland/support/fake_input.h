@@ -28,9 +28,10 @@ class FakeInput {
     void moveTo(double x, double y);
     // Presses and releases a button, by default the left one.
     void click(int button = 0x110);
+    // One key going down or up, for keys held while something else happens.
+    void key(int code, bool pressed);
 
   private:
-    void key(int code, bool pressed);
     void button(int code, bool pressed);
     void flush();
 
@@ -46,6 +47,6 @@ inline constexpr int leftCtrl = 29;
 inline constexpr int leftShift = 42;
 inline constexpr int leftAlt = 56;
 inline constexpr int q = 16;
-} // namespace key
+} // namespace evdev
 
 } // namespace veltaro::test

@@ -1,0 +1,9 @@
+#include "support/wayland_paths.h"
+
+namespace veltaro::test {
+
+std::string waylandHelperPath(const std::string& name) {
+    return std::string(VELTARO_WAYLAND_HELPER_DIR) + "/" + name;
+}
+
+} // namespace veltaro::test
