@@ -58,7 +58,8 @@ void prepareOpenGL(QWidget& window) {
         return;
     }
     const QWindow* handle = window.windowHandle();
-    if (!handle || handle->surfaceType() != QSurface::RasterSurface) {
+    if (handle ? handle->surfaceType() != QSurface::RasterSurface
+               : window.findChild<QOpenGLWidget*>() != nullptr) {
         return;
     }
     const bool shown = window.isVisible();
