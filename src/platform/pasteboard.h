@@ -34,7 +34,10 @@ class Pasteboard {
     // user has there can be saved.
     virtual std::optional<std::vector<PasteboardItem>> items() = 0;
     virtual std::optional<std::string> plainText() = 0;
+    // Leaves the clipboard empty.
     virtual void clearContents() = 0;
+    // Replaces the clipboard's contents with the items in one step, never leaving it empty
+    // on the way (a clipboard manager fills an empty clipboard at once); false when refused.
     virtual bool writeItems(const std::vector<PasteboardItem>& items) = 0;
     // Clears the clipboard and puts the text on it; false when it was refused.
     virtual bool setPlainText(const std::string& text) = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <utility>
 
 namespace veltaro {
 namespace {
@@ -37,6 +38,8 @@ TEST_F(PasteboardCopyTest, TakesTheCopyAndRestoresImageAndStringByteForByte) {
     EXPECT_EQ(copy(), "Quran 2:255");
     EXPECT_EQ(keystroke.posts, 1);
     EXPECT_EQ(pasteboard.contents, userContents);
+    // Put back in one step: a clipboard manager would fill a cleared clipboard at once.
+    EXPECT_EQ(std::ranges::count(pasteboard.log, "clear"), 0);
 }
 
 TEST_F(PasteboardCopyTest, PollsEveryFifteenMillisecondsForAtMostTheWait) {
@@ -131,11 +134,110 @@ TEST_F(PasteboardCopyTest, LongCopyIsCutByCharactersBeforeTrimming) {
 TEST_F(PasteboardCopyTest, WriteByAnotherApplicationAfterTheCopyIsKept) {
     keystroke.copyLandsAfter(0.02, {textItem("Muslim 8")});
     pasteboard.afterPlainTextRead = [this] {
-        pasteboard.writeTextFromOtherApplication("written meanwhile");
+        if (pasteboard.contents == std::vector{textItem("Muslim 8")}) {
+            pasteboard.writeTextFromOtherApplication("written meanwhile");
+        }
     };
     EXPECT_EQ(copy(), "Muslim 8");
     EXPECT_FALSE(wrote(pasteboard));
     EXPECT_EQ(pasteboard.contents, std::vector{textItem("written meanwhile")});
+}
+
+// Another client taking the clipboard while it is read, or right after: what is saved and
+// put back is what the clipboard holds once it stands still, and the copy is still found.
+TEST_F(PasteboardCopyTest, AWriteWhileTheClipboardIsSavedIsSavedInstead) {
+    const std::vector<PasteboardItem> newer{textItem("written while saving")};
+    const std::pair<const char*, std::vector<PasteboardItem>> writes[] = {
+        {"another application's newer write", newer},
+        {"a clipboard manager offering the same contents again", userContents},
+    };
+    for (const auto& [name, written] : writes) {
+        SCOPED_TRACE(name);
+        FakeClock virtualTime;
+        FakePasteboard clipboard;
+        clipboard.contents = userContents;
+        FakeCopyKeystroke keys{virtualTime, clipboard};
+        keys.copyLandsAfter(0.05, {textItem("Quran 2:255")});
+        bool done = false;
+        clipboard.afterItemsRead = [&, written = written] {
+            if (!std::exchange(done, true)) {
+                clipboard.writeFromOtherApplication(written);
+            }
+        };
+        EXPECT_EQ(copySelectionViaPasteboard(clipboard, keys, virtualTime), "Quran 2:255");
+        EXPECT_EQ(clipboard.contents, written);
+    }
+}
+
+TEST_F(PasteboardCopyTest, AClipboardThatNeverHoldsStillIsLeftAlone) {
+    int writes = 0;
+    pasteboard.afterItemsRead = [&] {
+        pasteboard.writeTextFromOtherApplication("write " + std::to_string(++writes));
+    };
+    keystroke.copyLandsAfter(0.02, {textItem("Quran 2:255")});
+    EXPECT_EQ(copy(), std::nullopt);
+    EXPECT_EQ(keystroke.posts, 0);
+    EXPECT_FALSE(wrote(pasteboard));
+}
+
+// A clipboard manager that takes the clipboard over after every write, offering the same
+// data again: neither its offer of the user's contents nor its offer of the copy is a newer
+// write of the user's.
+TEST_F(PasteboardCopyTest, AManagersOfferOfTheSameDataIsNoNewWrite) {
+    const std::vector<PasteboardItem> copied{textItem("Bukhari 1")};
+    struct {
+        const char* name;
+        bool offersTheUsersContents; // after the keystroke, before the copy lands
+        bool offersTheCopy;          // once the copy has landed
+    } cases[] = {
+        {"the user's contents again", true, false},
+        {"the copy again", false, true},
+        {"both", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClock virtualTime;
+        FakePasteboard clipboard;
+        clipboard.contents = userContents;
+        FakeCopyKeystroke keys{virtualTime, clipboard};
+        keys.copyLandsAfter(0.07, copied);
+        if (c.offersTheUsersContents) {
+            virtualTime.at(virtualTime.now() + 0.02,
+                           [&] { clipboard.writeFromOtherApplication(userContents); });
+        }
+        bool offered = false;
+        clipboard.afterPlainTextRead = [&] {
+            if (c.offersTheCopy && clipboard.contents == copied && !std::exchange(offered, true)) {
+                clipboard.writeFromOtherApplication(copied);
+            }
+        };
+        EXPECT_EQ(copySelectionViaPasteboard(clipboard, keys, virtualTime), "Bukhari 1");
+        EXPECT_EQ(clipboard.contents, userContents);
+    }
+}
+
+// The user copied the citation before pressing the shortcut: the copy brings the same text.
+TEST_F(PasteboardCopyTest, ASelectionThatReadsAsTheClipboardDoesIsStillRead) {
+    const std::vector<PasteboardItem> copiedBefore{textItem("Quran 2:255")};
+    pasteboard.contents = copiedBefore;
+    keystroke.copyLandsAfter(0.03, copiedBefore);
+    EXPECT_EQ(copy(), "Quran 2:255");
+    EXPECT_EQ(pasteboard.contents, copiedBefore);
+}
+
+// A manager that read the copy before the restore, and takes the clipboard over with it after.
+TEST_F(PasteboardCopyTest, AManagerOfferingTheCopyJustAfterTheRestoreIsPutRightAgain) {
+    const std::vector<PasteboardItem> copied{textItem("Muslim 8")};
+    keystroke.copyLandsAfter(0.02, copied);
+    int restores = 0;
+    pasteboard.afterWrite = [&] {
+        if (++restores == 1) {
+            clock.at(clock.now() + 0.01, [&] { pasteboard.writeFromOtherApplication(copied); });
+        }
+    };
+    EXPECT_EQ(copy(), "Muslim 8");
+    EXPECT_EQ(restores, 2);
+    EXPECT_EQ(pasteboard.contents, userContents);
 }
 
 } // namespace

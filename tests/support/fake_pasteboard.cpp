@@ -7,7 +7,11 @@ std::optional<std::vector<PasteboardItem>> FakePasteboard::items() {
     if (unreadable) {
         return std::nullopt;
     }
-    return contents;
+    auto items = contents;
+    if (afterItemsRead) {
+        afterItemsRead();
+    }
+    return items;
 }
 
 std::optional<std::string> FakePasteboard::plainText() {
@@ -34,8 +38,11 @@ void FakePasteboard::clearContents() {
 
 bool FakePasteboard::writeItems(const std::vector<PasteboardItem>& items) {
     log.push_back("write");
-    contents.insert(contents.end(), items.begin(), items.end());
+    contents = items;
     ++count_;
+    if (afterWrite) {
+        afterWrite();
+    }
     return true;
 }
 

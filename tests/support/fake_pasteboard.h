@@ -25,8 +25,12 @@ class FakePasteboard : public Pasteboard {
     void writeFromOtherApplication(std::vector<PasteboardItem> items);
     void writeTextFromOtherApplication(const std::string& text);
 
-    // Runs right after each plain-text read, e.g. another application's write.
+    // Run right after each read of everything and of the plain text, e.g. another
+    // application's write.
+    std::function<void()> afterItemsRead;
     std::function<void()> afterPlainTextRead;
+    // Run right after each write of this process's.
+    std::function<void()> afterWrite;
 
     std::vector<PasteboardItem> contents;
     // An owner that does not answer: the contents cannot be read.

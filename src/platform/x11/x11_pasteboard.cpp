@@ -47,7 +47,10 @@ X11Pasteboard::X11Pasteboard()
     }
 }
 
-X11Pasteboard::~X11Pasteboard() = default;
+// After a restore this process serves the user's clipboard, which would end with it.
+X11Pasteboard::~X11Pasteboard() {
+    owner_->handOverToManager();
+}
 
 std::int64_t X11Pasteboard::changeCount() {
     std::lock_guard lock(mutex_);

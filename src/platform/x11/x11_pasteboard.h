@@ -15,7 +15,8 @@ class SelectionReader;
 
 // The CLIPBOARD selection. Reads run on the calling thread over a connection of this
 // object's own (one caller at a time); what this object puts on the clipboard is served
-// by an owner on the main thread, where it must be constructed.
+// by an owner on the main thread, where it must be constructed and destroyed. Destroyed while
+// it serves the clipboard, it hands the data to the clipboard manager, if one runs.
 class X11Pasteboard final : public Pasteboard {
   public:
     X11Pasteboard();

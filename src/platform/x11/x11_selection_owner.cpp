@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <string>
 #include <xcb/xcb.h>
 
@@ -20,6 +21,11 @@ constexpr std::size_t incrementalThreshold = 256 * 1024;
 constexpr std::size_t chunkSize = 64 * 1024;
 // A requestor that stops fetching chunks for this long is forgotten.
 constexpr auto abandonedAfter = std::chrono::seconds(5);
+// How long a clipboard manager may take to save what is handed over at quit, and to make its
+// next request meanwhile: a manager that owns CLIPBOARD_MANAGER and never answers (Xfce's
+// clipman) holds the quit up this much.
+constexpr auto handOverWait = std::chrono::seconds(5);
+constexpr auto handOverSilence = std::chrono::seconds(1);
 
 template <class T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
@@ -155,6 +161,54 @@ std::optional<std::vector<PasteboardEntry>> SelectionOwner::owned() const {
     return *entries_;
 }
 
+void SelectionOwner::handOverToManager() {
+    if (!owning_ || xcb_connection_has_error(connection_)) {
+        return;
+    }
+    const std::uint32_t manager = atom("CLIPBOARD_MANAGER");
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, manager),
+                                      nullptr),
+        &std::free);
+    if (!owner || owner->owner == XCB_NONE) {
+        return;
+    }
+    // No list of targets: the manager saves every target it is offered.
+    xcb_convert_selection(connection_, window_, manager, atom("SAVE_TARGETS"), XCB_NONE,
+                          serverTime());
+    xcb_flush(connection_);
+    const auto deadline = std::chrono::steady_clock::now() + handOverWait;
+    auto silentUntil = std::chrono::steady_clock::now() + handOverSilence;
+    pollfd connection{xcb_get_file_descriptor(connection_), POLLIN, 0};
+    while (!xcb_connection_has_error(connection_)) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            Reply<xcb_generic_event_t> owned(event, &std::free);
+            if (isSaveAnswer(*event)) {
+                return;
+            }
+            handle(*event);
+            silentUntil = std::chrono::steady_clock::now() + handOverSilence;
+        }
+        xcb_flush(connection_);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::min(deadline, silentUntil) - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return;
+        }
+        poll(&connection, 1, static_cast<int>(left.count()));
+    }
+}
+
+// The manager's answer to SAVE_TARGETS, whether it saved or refused.
+bool SelectionOwner::isSaveAnswer(const xcb_generic_event_t& event) {
+    if ((event.response_type & ~0x80) != XCB_SELECTION_NOTIFY) {
+        return false;
+    }
+    const auto& notify = reinterpret_cast<const xcb_selection_notify_event_t&>(event);
+    return notify.requestor == window_ && notify.selection == atom("CLIPBOARD_MANAGER") &&
+           notify.target == atom("SAVE_TARGETS");
+}
+
 void SelectionOwner::processEvents() {
     processingScheduled_ = false;
     const auto now = std::chrono::steady_clock::now();
@@ -198,15 +252,14 @@ void SelectionOwner::answer(const xcb_selection_request_event_t& request) {
             serveMultiple(request.requestor, property);
             served = true;
         } else {
-            served = serve(request.requestor, property, request.target, true);
+            served = serve(request.requestor, property, request.target);
         }
     }
     notifyRequestor(connection_, request, served ? property : XCB_NONE);
     xcb_flush(connection_);
 }
 
-bool SelectionOwner::serve(std::uint32_t requestor, std::uint32_t property, std::uint32_t target,
-                           bool allowIncremental) {
+bool SelectionOwner::serve(std::uint32_t requestor, std::uint32_t property, std::uint32_t target) {
     if (target == atom("TARGETS")) {
         std::vector<std::uint32_t> targets = {atom("TARGETS"), atom("TIMESTAMP"), atom("MULTIPLE")};
         for (const auto& entry : *entries_) {
@@ -233,9 +286,6 @@ bool SelectionOwner::serve(std::uint32_t requestor, std::uint32_t property, std:
                             static_cast<std::uint32_t>(data.size()), data.data());
         return true;
     }
-    if (!allowIncremental) {
-        return false;
-    }
     // Chunks follow each deletion of the property by the requestor.
     const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection_, requestor, XCB_CW_EVENT_MASK, &events);
@@ -260,9 +310,10 @@ void SelectionOwner::serveMultiple(std::uint32_t requestor, std::uint32_t proper
     const auto count = static_cast<std::size_t>(xcb_get_property_value_length(pairs.get())) / 4;
     const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(pairs.get()));
     std::vector<std::uint32_t> answered(values, values + count);
-    // Simple conversions only: a pair that would need INCR is refused.
+    // Large data goes incrementally in its own property, as for a single conversion: a
+    // clipboard manager saving everything asks for it this way.
     for (std::size_t i = 0; i + 1 < answered.size(); i += 2) {
-        if (!serve(requestor, answered[i + 1], answered[i], false)) {
+        if (!serve(requestor, answered[i + 1], answered[i])) {
             answered[i + 1] = XCB_NONE;
         }
     }

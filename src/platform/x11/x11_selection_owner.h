@@ -34,6 +34,10 @@ class SelectionOwner final : public QObject {
     void clear();
     // The served entries while the selection is this owner's.
     std::optional<std::vector<PasteboardEntry>> owned() const;
+    // While the selection is this owner's and a clipboard manager runs (the ICCCM
+    // CLIPBOARD_MANAGER), asks the manager to save the entries (SAVE_TARGETS) and serves its
+    // requests until it has, within a bound: what this owner serves then outlives it.
+    void handOverToManager();
 
   private:
     struct Transfer;
@@ -42,10 +46,10 @@ class SelectionOwner final : public QObject {
     void handle(const xcb_generic_event_t& event);
     void scheduleProcessing();
     void answer(const xcb_selection_request_event_t& request);
-    bool serve(std::uint32_t requestor, std::uint32_t property, std::uint32_t target,
-               bool allowIncremental);
+    bool serve(std::uint32_t requestor, std::uint32_t property, std::uint32_t target);
     void serveMultiple(std::uint32_t requestor, std::uint32_t property);
     void continueTransfer(const xcb_property_notify_event_t& event);
+    bool isSaveAnswer(const xcb_generic_event_t& event);
     std::uint32_t serverTime();
     std::uint32_t atom(const std::string& name);
 

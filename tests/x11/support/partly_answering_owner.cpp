@@ -2,6 +2,7 @@
 
 #include "platform/x11/x11_selection_notify.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <poll.h>
@@ -23,13 +24,25 @@ std::uint32_t internAtom(xcb_connection_t* connection, const std::string& name) 
     return atom;
 }
 
+std::string atomName(xcb_connection_t* connection, std::uint32_t atom) {
+    auto* reply = xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atom), nullptr);
+    std::string name;
+    if (reply != nullptr) {
+        name.assign(xcb_get_atom_name_name(reply),
+                    static_cast<std::size_t>(xcb_get_atom_name_name_length(reply)));
+    }
+    std::free(reply);
+    return name;
+}
+
 } // namespace
 
 PartlyAnsweringOwner::PartlyAnsweringOwner(const std::string& selection,
                                            std::map<std::string, std::string> answered,
-                                           std::vector<std::string> unanswered)
+                                           std::vector<std::string> unanswered,
+                                           std::function<void()> afterTargets)
     : connection_(xcb_connect(nullptr, nullptr)), answered_(std::move(answered)),
-      unanswered_(std::move(unanswered)) {
+      unanswered_(std::move(unanswered)), afterTargets_(std::move(afterTargets)) {
     xcb_connection_t* x = connection_;
     if (xcb_connection_has_error(x)) {
         xcb_disconnect(x);
@@ -89,10 +102,18 @@ void PartlyAnsweringOwner::serve() {
                 xcb_change_property(
                     x, XCB_PROP_MODE_REPLACE, request.requestor, request.property, request.target,
                     8, static_cast<std::uint32_t>(answer->second->size()), answer->second->data());
-            } else {
+            } else if (std::find(unanswered_.begin(), unanswered_.end(),
+                                 atomName(x, request.target)) != unanswered_.end()) {
                 continue; // hangs on this one
+            } else {
+                notifyRequestor(x, request, XCB_NONE); // refuses what it does not have
+                continue;
             }
             notifyRequestor(x, request, request.property);
+            if (request.target == targetsAtom && afterTargets_) {
+                xcb_flush(x);
+                afterTargets_();
+            }
         }
         xcb_flush(x);
         if (xcb_connection_has_error(x)) {

@@ -13,7 +13,10 @@ struct UserClipboard {
     static constexpr const char* text = "Notes: Quran 1:1 — ١٢٣";
     static constexpr const char* html = "<p dir=\"rtl\">نص <b>bold</b></p>";
 
-    UserClipboard();
+    // A small image, or one of about 20 MB (a screenshot's size).
+    enum class Image { small, large };
+
+    explicit UserClipboard(Image image = Image::small);
 
     Bytes png;
     std::unique_ptr<ChildProcess> owner;
