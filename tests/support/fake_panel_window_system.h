@@ -15,7 +15,7 @@ class FakePanelWindowSystem : public PanelWindowSystem {
     std::vector<std::pair<int, int>> restored;
     bool compositor = true;
 
-    void prepareToMap(NativeWindow window) override { prepared.push_back(window); }
+    void prepareToMap(NativeWindow window, std::uint32_t) override { prepared.push_back(window); }
     bool composited() override { return compositor; }
     void restorePosition(NativeWindow, int x, int y) override { restored.emplace_back(x, y); }
 };

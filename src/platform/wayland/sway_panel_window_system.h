@@ -14,7 +14,9 @@ class SwayPanelWindowSystem final : public PanelWindowSystem {
   public:
     SwayPanelWindowSystem(PanelWindowSystem& x11, SwayCompositor& sway);
 
-    void prepareToMap(NativeWindow window) override { x11_.prepareToMap(window); }
+    void prepareToMap(NativeWindow window, std::uint32_t background) override {
+        x11_.prepareToMap(window, background);
+    }
     bool composited() override { return x11_.composited(); }
     void restorePosition(NativeWindow window, int x, int y) override;
 
