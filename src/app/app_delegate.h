@@ -95,6 +95,8 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
 
     Overlay& overlay();
     PopupCallbacks makeCallbacks();
+    void finishLaunching(std::optional<Shortcut> registered);
+    void shortcutChosen(Shortcut choice, bool registered);
     void renderOpeningState();
     void installClickMonitor();
     void clickedAnywhere();

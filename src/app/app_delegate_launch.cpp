@@ -7,13 +7,24 @@ void AppDelegate::applicationDidFinishLaunching() {
     removeLibraryCache(services_.files);
     shortcut_ = std::make_unique<GlobalShortcut>(
         services_.hotKeys, weakly([](AppDelegate& self) { self.hotkeyPressed(); }));
-    currentShortcut_ = registerAtLaunch(*shortcut_, services_.preferences.string("globalShortcut"));
+    registerAtLaunch(*shortcut_, services_.preferences.string("globalShortcut"),
+                     weakly([](AppDelegate& self, std::optional<Shortcut> registered) {
+                         self.finishLaunching(registered);
+                     }));
+}
+
+// Once the desktop has answered the shortcut's registration: at once on X11, later where a
+// portal asks the user.
+void AppDelegate::finishLaunching(std::optional<Shortcut> registered) {
+    currentShortcut_ = registered;
     model_.setShortcut(currentShortcut_);
     model_.setAccessibilityRequested(services_.preferences.boolean("accessibilityRequested"));
     model_.setCaptureRequested(services_.preferences.boolean("captureRequested"));
     setUpStatusItem();
     buildMenu();
-    if (services_.preferences.boolean("hasOpened") && currentShortcut_) {
+    // A popup that opened meanwhile (a lookup, a later start) is what the user asked for.
+    if ((services_.preferences.boolean("hasOpened") && currentShortcut_) ||
+        (overlay_ && overlay_->window().isVisible())) {
         return;
     }
     begin(services_.screens.pointerLocation());
