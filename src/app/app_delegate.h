@@ -124,6 +124,7 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
     std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<GlobalShortcut> shortcut_;
     std::optional<Shortcut> currentShortcut_;
+    bool shortcutAnswered_ = false;
     std::optional<CancellationFlag> work_;
     std::optional<MonitorToken> clickMonitor_;
     Point anchor_{};

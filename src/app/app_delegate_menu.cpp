@@ -102,7 +102,8 @@ void AppDelegate::shortcutChosen(Shortcut choice, bool registered) {
 }
 
 void AppDelegate::renderOpeningState() {
-    if (currentShortcut_) {
+    // Unavailable only once the desktop has said so.
+    if (currentShortcut_ || !shortcutAnswered_) {
         render(popup::Ready{}, true);
     } else {
         render(popup::Message{"Global shortcut unavailable",

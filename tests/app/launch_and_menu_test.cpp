@@ -91,6 +91,19 @@ TEST_F(LaunchTest, ALookupWhileTheShortcutIsAnsweredStaysInPlaceOfTheOpeningPopu
     EXPECT_TRUE(window().visible);
 }
 
+TEST_F(LaunchTest, AReopenBeforeTheAnswerOpensReadyAndTellsAnUnavailableShortcutOnceKnown) {
+    preferences.booleans["hasOpened"] = true;
+    hotKeys.answersLater = true;
+    hotKeys.takenByAnotherClient = {keyCombination(Shortcut::optionShift),
+                                    keyCombination(Shortcut::controlShift)};
+    app->applicationDidFinishLaunching();
+    app->applicationShouldHandleReopen();
+    EXPECT_EQ(state(), State(popup::Ready{}));
+    while (hotKeys.answer()) {
+    }
+    EXPECT_EQ(state(), State(shortcutUnavailableAtLaunch));
+}
+
 TEST_F(LaunchTest, FallbackLeavesTheStoredChoiceAlone) {
     preferences.strings["globalShortcut"] = "controlShift";
     hotKeys.takenByAnotherClient = {keyCombination(Shortcut::controlShift)};
