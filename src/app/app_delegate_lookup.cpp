@@ -92,8 +92,8 @@ void AppDelegate::lookUp(const std::string& text, LookupSource source, TextEnd e
         return;
     }
     model_.setQuery(query.text);
-    const Search search = LookupInput::parse(
-        query.text, source, end == TextEnd::cut ? TextEnd::cut : query.end);
+    const Search search =
+        LookupInput::parse(query.text, source, end == TextEnd::cut ? TextEnd::cut : query.end);
     if (auto references = search.referenceList()) {
         render(popup::Results{*references}, false);
     } else {

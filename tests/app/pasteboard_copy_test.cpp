@@ -164,7 +164,8 @@ TEST_F(PasteboardCopyTest, AWriteWhileTheClipboardIsSavedIsSavedInstead) {
                 clipboard.writeFromOtherApplication(written);
             }
         };
-        EXPECT_EQ(copySelectionViaPasteboard(clipboard, keys, virtualTime), CleanedText{"Quran 2:255"});
+        EXPECT_EQ(copySelectionViaPasteboard(clipboard, keys, virtualTime),
+                  CleanedText{"Quran 2:255"});
         EXPECT_EQ(clipboard.contents, written);
     }
 }
@@ -211,7 +212,8 @@ TEST_F(PasteboardCopyTest, AManagersOfferOfTheSameDataIsNoNewWrite) {
                 clipboard.writeFromOtherApplication(copied);
             }
         };
-        EXPECT_EQ(copySelectionViaPasteboard(clipboard, keys, virtualTime), CleanedText{"Bukhari 1"});
+        EXPECT_EQ(copySelectionViaPasteboard(clipboard, keys, virtualTime),
+                  CleanedText{"Bukhari 1"});
         EXPECT_EQ(clipboard.contents, userContents);
     }
 }
