@@ -18,15 +18,21 @@ void CitationLinker::prose(std::string_view bytes) {
     }
 }
 
+void CitationLinker::proseReadAs(std::string_view bytes, std::string_view reading) {
+    substitutions_.push_back({textStart_ + text_.size(), reading.size(), std::string{bytes}});
+    prose(reading);
+}
+
 void CitationLinker::verbatim(std::string_view bytes) {
     endText();
     target_.unchanged(bytes);
-    handOn(bytes);
+    advance(bytes);
 }
 
 void CitationLinker::endText() {
     while (linkWindow(true)) {
     }
+    textStart_ += text_.size();
     text_.clear();
     handedOn_ = 0;
 }
@@ -56,37 +62,73 @@ bool CitationLinker::linkWindow(bool textEnds) {
             !target_.linksAfter(text.substr(0, citation.begin))) {
             continue;
         }
-        const std::string_view before = text.substr(handedOn_, citation.begin - handedOn_);
-        target_.unchanged(before);
-        handOn(before);
-        handOnCitation(text.substr(citation.begin, citation.end - citation.begin),
-                       citation.outcome);
-        handedOn_ = citation.end;
+        handOnCitation(citation.begin, citation.end, citation.outcome);
     }
-    if (settled > handedOn_) {
-        const std::string_view rest = text.substr(handedOn_, settled - handedOn_);
-        target_.unchanged(rest);
-        handOn(rest);
-        handedOn_ = settled;
+    if (toTheEnd || settled > handedOn_) {
+        handOnUnchanged(std::max(settled, handedOn_));
     }
     return !toTheEnd;
 }
 
 void CitationLinker::keepOnlyContext() {
     if (handedOn_ > contextLength) {
-        text_.erase(0, handedOn_ - contextLength);
+        const std::size_t dropped = handedOn_ - contextLength;
+        text_.erase(0, dropped);
+        textStart_ += dropped;
         handedOn_ = contextLength;
     }
 }
 
-void CitationLinker::handOnCitation(std::string_view text,
+void CitationLinker::handOnUnchanged(std::size_t end) {
+    std::string bytes;
+    handedOn_ = appendDocumentBytes(bytes, end, true);
+    target_.unchanged(bytes);
+    advance(bytes);
+}
+
+// A citation that begins or ends inside bytes read as others takes them whole; one that
+// would take bytes handed on already stays as written.
+void CitationLinker::handOnCitation(std::size_t begin, std::size_t end,
                                     const std::variant<Reference, std::string>& outcome) {
+    for (const Substitution& substitution : substitutions_) {
+        const std::size_t at = substitution.at - textStart_;
+        if (at >= end) {
+            break;
+        }
+        begin = at < begin && begin < at + substitution.length ? at : begin;
+        end = end < at + substitution.length ? at + substitution.length : end;
+    }
+    if (begin < handedOn_) {
+        return;
+    }
+    handOnUnchanged(begin);
+    std::string text;
+    handedOn_ = appendDocumentBytes(text, end, false);
     target_.citation({position_, text, outcome});
-    handOn(text);
+    advance(text);
+}
+
+// A substitution that `end` falls inside is taken whole: the returned end is after it.
+std::size_t CitationLinker::appendDocumentBytes(std::string& out, std::size_t end, bool gapsAtEnd) {
+    std::size_t from = handedOn_;
+    while (!substitutions_.empty()) {
+        const Substitution& next = substitutions_.front();
+        const std::size_t at = next.at - textStart_;
+        if (at > end || (at == end && (next.length > 0 || !gapsAtEnd))) {
+            break;
+        }
+        out.append(text_, from, at - from);
+        out += next.bytes;
+        from = at + next.length;
+        substitutions_.pop_front();
+    }
+    end = std::max(end, from);
+    out.append(text_, from, end - from);
+    return end;
 }
 
 // Keeps the position of the next byte, and reports the first ill-formed byte.
-void CitationLinker::handOn(std::string_view bytes) {
+void CitationLinker::advance(std::string_view bytes) {
     if (!validator_.firstInvalidByte()) {
         validator_.feed(bytes);
         if (const auto invalid = validator_.firstInvalidByte()) {

@@ -6,6 +6,7 @@
 #include "document_position.h"
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -46,6 +47,7 @@ class CitationLinker : public DocumentParts {
     explicit CitationLinker(LinkTarget& target) : target_(target) {}
 
     void prose(std::string_view bytes) override;
+    void proseReadAs(std::string_view bytes, std::string_view reading) override;
     void verbatim(std::string_view bytes) override;
     void endText() override;
     // Ends the document: a sequence left unfinished is ill-formed.
@@ -57,10 +59,22 @@ class CitationLinker : public DocumentParts {
     static constexpr std::size_t contextLength = 256;
 
   private:
+    // Bytes of the document that the text reads as other bytes.
+    struct Substitution {
+        // Where they stand in the text, counted from the start of the document's texts.
+        std::size_t at;
+        std::size_t length;
+        std::string bytes;
+    };
+
     LinkTarget& target_;
-    // The current text: [0, handedOn_) was handed on already and is kept as context.
+    // The current text as it reads: [0, handedOn_) was handed on already and is kept as
+    // context. Its first byte is byte textStart_ of all the texts read so far.
     std::string text_;
     std::size_t handedOn_ = 0;
+    std::size_t textStart_ = 0;
+    // In text order; those not yet handed on.
+    std::deque<Substitution> substitutions_;
     DocumentPosition position_;
     Utf8Validator validator_;
 
@@ -70,8 +84,13 @@ class CitationLinker : public DocumentParts {
     // settled: all of it when the window reaches the end of an ended text. False once it did.
     bool linkWindow(bool textEnds);
     void keepOnlyContext();
-    void handOn(std::string_view bytes);
-    void handOnCitation(std::string_view text, const std::variant<Reference, std::string>& outcome);
+    void handOnUnchanged(std::size_t end);
+    void handOnCitation(std::size_t begin, std::size_t end,
+                        const std::variant<Reference, std::string>& outcome);
+    // Appends the document's bytes for the text from what was handed on up to `end`; with
+    // `gapsAtEnd`, those that read as nothing right at `end` too. Returns where they end.
+    std::size_t appendDocumentBytes(std::string& out, std::size_t end, bool gapsAtEnd);
+    void advance(std::string_view bytes);
     bool isInsideAddress(std::size_t begin) const;
 };
 

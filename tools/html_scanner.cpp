@@ -1,6 +1,7 @@
 #include "html_scanner.h"
 
 #include "ascii_text.h"
+#include "character_reference.h"
 #include "html_elements.h"
 
 namespace veltaro {
@@ -60,13 +61,28 @@ void HtmlScanner::finish() {
     parts_.endText();
 }
 
+// Text up to the next tag, with the character references in it read as what they stand for.
 std::size_t HtmlScanner::readText(std::string_view input, std::size_t at) {
-    const std::size_t open = input.find('<', at);
-    text(input.substr(at, open == npos ? npos : open - at));
-    if (open == npos) {
+    const std::size_t next = input.find_first_of(protected_.empty() ? "<&" : "<", at);
+    text(input.substr(at, next == npos ? npos : next - at));
+    if (next == npos) {
         return input.size();
     }
-    return readMarkupStart(input, open);
+    if (input[next] == '<') {
+        return readMarkupStart(input, next);
+    }
+    bool undecided = false;
+    const auto reference = characterReferenceAt(input.substr(next), undecided);
+    if (undecided) {
+        held_ = input.substr(next);
+        return npos;
+    }
+    if (!reference) {
+        text(input.substr(next, 1));
+        return next + 1;
+    }
+    parts_.proseReadAs(input.substr(next, reference->length), reference->reading);
+    return next + reference->length;
 }
 
 // What "<" begins: a tag, an end tag, a comment, CDATA, a declaration, or just text.

@@ -151,28 +151,26 @@ Extent InlineScanner::link(std::size_t open) {
     return {after};
 }
 
-// "(destination "title")" after the link text; parentheses nest, quotes and <...> enclose.
+// "(destination "title")" after the link text: parentheses nest (at most 32 deep), quotes
+// after white space and <...> enclose. Read more widely than CommonMark does, so that a
+// destination with a space in it stays as it is too.
 Extent InlineScanner::destination(std::size_t open) const {
-    int depth = 0;
     const std::size_t limit = std::min(text_.size(), open + destinationLimit);
+    const auto closing = [&](char close, std::size_t from) {
+        const std::size_t found = text_.substr(0, limit).find(close, from);
+        return found == npos ? limit : found;
+    };
+    int depth = 0;
     for (std::size_t i = open; i < limit; ++i) {
         const char c = text_[i];
         if (c == '\\') {
             ++i;
         } else if (c == '<' && i == open + 1) {
-            const std::size_t close = text_.find('>', i);
-            if (close == npos || close >= limit) {
-                break;
-            }
-            i = close;
+            i = closing('>', i);
         } else if ((c == '"' || c == '\'') && isAsciiSpace(text_[i - 1])) {
-            const std::size_t close = text_.find(c, i + 1);
-            if (close == npos || close >= limit) {
-                break;
-            }
-            i = close;
-        } else if (c == '(') {
-            ++depth;
+            i = closing(c, i + 1);
+        } else if (c == '(' && ++depth > 32) {
+            return none();
         } else if (c == ')' && --depth == 0) {
             return {i + 1};
         }

@@ -1,6 +1,7 @@
 #include "markdown_scanner.h"
 
 #include "ascii_text.h"
+#include "character_reference.h"
 
 #include <algorithm>
 #include <array>
@@ -414,7 +415,8 @@ void MarkdownScanner::handOnParagraph(bool paragraphEnds) {
     markers_ = std::move(later);
 }
 
-// Prose, but for the line markers in it.
+// Prose; the line markers in it read as nothing, so that a citation runs on across the
+// lines of a block quote.
 void MarkdownScanner::handOnProse(std::size_t begin, std::size_t end) {
     const std::string_view paragraph{paragraph_};
     for (const ByteRange& marker : markers_) {
@@ -422,15 +424,32 @@ void MarkdownScanner::handOnProse(std::size_t begin, std::size_t end) {
             continue;
         }
         if (marker.begin > begin) {
-            parts_.prose(paragraph.substr(begin, marker.begin - begin));
+            handOnText(paragraph.substr(begin, marker.begin - begin));
         }
         const std::size_t markerEnd = std::min(marker.end, end);
         const std::size_t markerBegin = std::max(marker.begin, begin);
-        verbatim(paragraph.substr(markerBegin, markerEnd - markerBegin));
+        parts_.proseReadAs(paragraph.substr(markerBegin, markerEnd - markerBegin), "");
         begin = markerEnd;
     }
     if (end > begin) {
-        parts_.prose(paragraph.substr(begin, end - begin));
+        handOnText(paragraph.substr(begin, end - begin));
+    }
+}
+
+// Text, with its character references read as what they stand for.
+void MarkdownScanner::handOnText(std::string_view text) {
+    for (std::size_t reference = text.find('&'); reference != npos; reference = text.find('&')) {
+        bool undecided = false;
+        const auto found = characterReferenceAt(text.substr(reference), undecided);
+        const std::size_t length = found ? found->length : 1;
+        parts_.prose(text.substr(0, found ? reference : reference + 1));
+        if (found) {
+            parts_.proseReadAs(text.substr(reference, length), found->reading);
+        }
+        text.remove_prefix(reference + length);
+    }
+    if (!text.empty()) {
+        parts_.prose(text);
     }
 }
 

@@ -11,9 +11,9 @@ namespace veltaro {
 
 // Reads Markdown (CommonMark with the usual extensions) line by line. Prose is the inline
 // content of paragraphs, headings, list items and block quotes; fenced and indented code,
-// HTML blocks, thematic breaks, link definitions, the markers before a line's content and
-// the verbatim parts of the inline content stay as they are. Memory is bounded: a paragraph
-// is taken apart once it ends, or in parts when it grows longer than paragraphLimit.
+// HTML blocks, thematic breaks, link definitions and the verbatim parts of the inline content
+// stay as they are, and the markers before a line's content are read as nothing. Memory is bounded:
+// a paragraph is taken apart once it ends, or in parts when it grows longer than paragraphLimit.
 class MarkdownScanner : public DocumentScanner {
   public:
     explicit MarkdownScanner(DocumentParts& parts) : parts_(parts) {}
@@ -59,6 +59,7 @@ class MarkdownScanner : public DocumentScanner {
     void endParagraph();
     void handOnParagraph(bool paragraphEnds);
     void handOnProse(std::size_t begin, std::size_t end);
+    void handOnText(std::string_view text);
     bool closesFence(std::string_view line) const;
 };
 

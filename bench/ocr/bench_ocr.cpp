@@ -1,7 +1,10 @@
-// Recognition of a 780×260-point band at scale 1 and 2, the engine's start, and the grab of
-// the band from a private Xvfb, with and without a compositor. Run with --benchmark_repetitions=N
-// for the median and spread.
+// Recognition of a 780×260-point band at scale 1 and 2, beside bare Tesseract with the same
+// languages on the same image; the engine's start; and the grab of the band from a private
+// Xvfb, with and without a compositor. Run with --benchmark_repetitions=N for the median and
+// spread.
 
+#include "app/capture_region.h"
+#include "captured_band.h"
 #include "platform/common/tesseract_recognizer.h"
 #include "platform/x11/x11_screen_capture.h"
 #include "support/compositor.h"
@@ -11,6 +14,9 @@
 
 #include <benchmark/benchmark.h>
 #include <iostream>
+#include <memory>
+#include <omp.h>
+#include <tesseract/baseapi.h>
 
 namespace veltaro {
 namespace {
@@ -27,20 +33,51 @@ Image band(int scale) {
         {"DejaVu Sans", 13 * scale, false}, kBandWidth * scale, kBandHeight * scale);
 }
 
+// A screen lookup's reading of the band from the capture on, the pointer on its Arabic line
+// (the one read twice).
 void recognizeBand(benchmark::State& state) {
-    const Image image = band(static_cast<int>(state.range(0)));
+    const int scale = static_cast<int>(state.range(0));
+    const Image image = band(scale);
+    const CaptureRegion region{1,
+                               {0, 0, kBandWidth, kBandHeight},
+                               {0.15, 1 - 65.0 / kBandHeight},
+                               static_cast<double>(scale)};
+    bench::CapturedBand capture(region.displayID, image);
     TesseractRecognizer recognizer;
-    if (!recognizer.recognize(image, {})) { // starts the engine outside the timing
+    const auto read = [&] { return region.readText(capture, recognizer, CancellationFlag{}); };
+    if (!std::holds_alternative<screen_text::Candidates>(read())) { // starts the engines
         state.SkipWithError("recognition failed");
         return;
     }
-    std::size_t lines = 0;
+    std::size_t candidates = 0;
     for (auto _ : state) {
-        lines = recognizer.recognize(image, {}).value().size();
+        candidates = std::get<screen_text::Candidates>(read()).texts.size();
     }
-    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["candidates"] = static_cast<double>(candidates);
 }
 BENCHMARK(recognizeBand)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Tesseract as its own command reads a page (automatic page segmentation, LSTM engine), on
+// one thread as the recogniser runs, with the lines' texts taken out.
+void bareTesseract(benchmark::State& state) {
+    const Image image = band(static_cast<int>(state.range(0)));
+    tesseract::TessBaseAPI api;
+    if (api.Init(TesseractRecognizer::defaultDataDirectory().c_str(), "eng+ara",
+                 tesseract::OEM_LSTM_ONLY) != 0) {
+        state.SkipWithError("Tesseract could not start");
+        return;
+    }
+    api.SetPageSegMode(tesseract::PSM_AUTO);
+    omp_set_max_active_levels(0);
+    for (auto _ : state) {
+        api.SetImage(image.rgba.data(), image.width, image.height, 4, image.width * 4);
+        api.SetSourceResolution(96 * static_cast<int>(state.range(0)));
+        const std::unique_ptr<char[]> text(api.GetUTF8Text());
+        benchmark::DoNotOptimize(text.get());
+        api.Clear();
+    }
+}
+BENCHMARK(bareTesseract)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void startEngine(benchmark::State& state) {
     const Image image = test::textImage({"Bukhari 1"}, {}, 120, 30);

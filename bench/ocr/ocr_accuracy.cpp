@@ -15,6 +15,7 @@
 
 #include "app/capture_region.h"
 #include "app/screen_references.h"
+#include "captured_band.h"
 #include "platform/common/tesseract_recognizer.h"
 #include "platform/x11/x11_screen_capture.h"
 #include "screen_scenes.h"
@@ -58,20 +59,6 @@ struct Band {
     Scene scene;
     CaptureRegion region;
     Image image;
-};
-
-// Gives the band captured before, as the display would have.
-class CapturedBand final : public ScreenCapture {
-  public:
-    CapturedBand(DisplayID display, const Image& image) : display_(display), image_(image) {}
-    Result<std::vector<DisplayID>> shareableDisplays() override {
-        return std::vector<DisplayID>{display_};
-    }
-    Result<Image> capture(DisplayID, Rect, int, int) override { return image_; }
-
-  private:
-    DisplayID display_;
-    const Image& image_;
 };
 
 std::unique_ptr<test::ChildProcess> startHelper(const std::vector<std::string>& argv, int scale) {

@@ -16,11 +16,6 @@ constexpr double farthestNeighbour = 60;
 constexpr std::size_t neighboursLookedAt = 2;
 constexpr const char* preferredLanguages[] = {"en-US", "ar-SA", "ar"};
 
-struct Line {
-    std::string text;
-    Rect bounds;
-};
-
 // The band's origin on one axis: centred on the pointer, kept within the display.
 double cropOrigin(double local, double size, double extent) {
     double origin = local - size / 2;
@@ -51,66 +46,85 @@ RecognitionOptions recognitionOptions(TextRecognizer& recognizer) {
     return options;
 }
 
-std::vector<Line> confidentLines(const std::vector<RecognizedLine>& recognized) {
-    std::vector<Line> lines;
-    for (const RecognizedLine& line : recognized) {
-        if (line.best && line.best->confidence >= smallestConfidence) {
-            lines.push_back({line.best->text, line.bounds});
-        }
-    }
-    return lines;
+bool confident(const RecognizedLine& line) {
+    return line.best && line.best->confidence >= smallestConfidence;
 }
 
 bool overlapHorizontally(const Rect& a, const Rect& b) {
     return std::max(a.minX(), b.minX()) < std::min(a.maxX(), b.maxX());
 }
 
-// The lines stacked with the nearest one (a citation broken over lines), top first.
-std::vector<Line> stackedBlock(const std::vector<Line>& lines, const Line& nearest) {
-    std::vector<Line> block;
-    for (const Line& line : lines) {
-        if (std::abs(line.bounds.midY() - nearest.bounds.midY()) <= stackedBlockWindow &&
-            overlapHorizontally(line.bounds, nearest.bounds)) {
-            block.push_back(line);
-        }
-    }
-    std::ranges::stable_sort(block, std::ranges::greater{},
-                             [](const Line& line) { return line.bounds.midY(); });
-    return block;
-}
+// The lines whose texts a lookup tries, as indices into the recognised lines.
+struct LineChoice {
+    std::size_t nearest = 0;
+    std::vector<std::size_t> block; // stacked with the nearest one, top first; two or more
+    std::vector<std::size_t> neighbours;
 
-std::string joined(const std::vector<Line>& lines) {
-    std::string text;
-    for (const Line& line : lines) {
-        if (!text.empty()) {
-            text += ' ';
-        }
-        text += line.text;
+    // Each line once.
+    std::vector<std::size_t> all() const {
+        std::vector<std::size_t> lines{nearest};
+        lines.insert(lines.end(), block.begin(), block.end());
+        lines.insert(lines.end(), neighbours.begin(), neighbours.end());
+        std::ranges::sort(lines);
+        const auto repeated = std::ranges::unique(lines);
+        lines.erase(repeated.begin(), repeated.end());
+        return lines;
     }
-    return text;
+};
+
+// The nearest confident line, the lines stacked with it (a citation broken over lines) and
+// the close neighbours; none when no confident line is near enough.
+std::optional<LineChoice> chooseLines(const CaptureRegion& region,
+                                      const std::vector<RecognizedLine>& lines) {
+    std::vector<std::pair<double, std::size_t>> nearestFirst;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (confident(lines[i])) {
+            nearestFirst.emplace_back(region.distance(lines[i].bounds), i);
+        }
+    }
+    std::ranges::stable_sort(nearestFirst, {}, [](const auto& entry) { return entry.first; });
+    if (nearestFirst.empty() || nearestFirst.front().first > farthestNearestLine) {
+        return std::nullopt;
+    }
+    LineChoice choice{nearestFirst.front().second, {}, {}};
+    const Rect& nearest = lines[choice.nearest].bounds;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (confident(lines[i]) &&
+            std::abs(lines[i].bounds.midY() - nearest.midY()) <= stackedBlockWindow &&
+            overlapHorizontally(lines[i].bounds, nearest)) {
+            choice.block.push_back(i);
+        }
+    }
+    std::ranges::stable_sort(choice.block, std::ranges::greater{},
+                             [&](std::size_t i) { return lines[i].bounds.midY(); });
+    if (choice.block.size() < 2) {
+        choice.block.clear();
+    }
+    for (std::size_t i = 1; i <= neighboursLookedAt && i < nearestFirst.size(); ++i) {
+        if (nearestFirst[i].first <= farthestNeighbour) {
+            choice.neighbours.push_back(nearestFirst[i].second);
+        }
+    }
+    return choice;
 }
 
 // The nearest line, the block stacked with it, and the close neighbours, in that order.
 std::vector<std::string> candidateTexts(const CaptureRegion& region,
-                                        const std::vector<RecognizedLine>& recognized) {
-    const std::vector<Line> lines = confidentLines(recognized);
-    std::vector<std::pair<double, const Line*>> nearestFirst;
-    for (const Line& line : lines) {
-        nearestFirst.emplace_back(region.distance(line.bounds), &line);
-    }
-    std::ranges::stable_sort(nearestFirst, {}, [](const auto& entry) { return entry.first; });
-    if (nearestFirst.empty() || nearestFirst.front().first > farthestNearestLine) {
+                                        const std::vector<RecognizedLine>& lines) {
+    const std::optional<LineChoice> choice = chooseLines(region, lines);
+    if (!choice) {
         return {};
     }
-    const Line& nearest = *nearestFirst.front().second;
-    std::vector<std::string> texts{nearest.text};
-    if (const std::vector<Line> block = stackedBlock(lines, nearest); block.size() >= 2) {
-        texts.push_back(joined(block));
-    }
-    for (std::size_t i = 1; i <= neighboursLookedAt && i < nearestFirst.size(); ++i) {
-        if (nearestFirst[i].first <= farthestNeighbour) {
-            texts.push_back(nearestFirst[i].second->text);
+    std::vector<std::string> texts{lines[choice->nearest].best->text};
+    if (!choice->block.empty()) {
+        std::string block;
+        for (const std::size_t i : choice->block) {
+            block += (block.empty() ? "" : " ") + lines[i].best->text;
         }
+        texts.push_back(std::move(block));
+    }
+    for (const std::size_t i : choice->neighbours) {
+        texts.push_back(lines[i].best->text);
     }
     return texts;
 }
@@ -161,8 +175,13 @@ ScreenTextResult CaptureRegion::readText(ScreenCapture& capture, TextRecognizer&
     if (cancellation.isCancelled()) {
         return screen_text::Cancelled{};
     }
+    RecognitionOptions options = recognitionOptions(recognizer);
+    options.closerReading = [this](const std::vector<RecognizedLine>& lines) {
+        const std::optional<LineChoice> choice = chooseLines(*this, lines);
+        return choice ? choice->all() : std::vector<std::size_t>{};
+    };
     const Result<std::vector<RecognizedLine>> recognized =
-        recognizer.recognize(image.value(), recognitionOptions(recognizer));
+        recognizer.recognize(image.value(), options);
     if (!recognized) {
         return recognized.error();
     }

@@ -4,6 +4,8 @@
 #include "platform/result.h"
 #include "platform/screen_capture.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,11 @@ struct RecognitionOptions {
     // BCP 47 tags in order of preference; none keeps the recogniser's default.
     std::optional<std::vector<std::string>> languages;
     bool automaticLanguageDetection = true;
+    // Chooses, from the lines of a first and quicker reading, those to read again with more
+    // care: the lines a lookup will use (indices into the lines given). Without it every line
+    // is read with care. A line read again keeps its box, and its confidence is the larger of
+    // its two readings'.
+    std::function<std::vector<std::size_t>(const std::vector<RecognizedLine>&)> closerReading;
 };
 
 // On-device text recognition. Runs on a background thread.

@@ -163,6 +163,30 @@ TEST_F(ReadTextTest, ChoosesTheLines) {
     }
 }
 
+TEST_F(ReadTextTest, ReadsCloserEachLineItTriesAndNoOther) {
+    const struct {
+        const char* name;
+        std::vector<RecognizedLine> lines;
+        std::vector<std::size_t> expected;
+    } cases[] = {
+        {"nearest and neighbours, not the faint or far lines",
+         {line("d30", rightOf(30)), line("d0", underPointer), line("faint", leftOf(5), 0.34f),
+          line("d20", leftOf(20)), line("far", rightOf(90)), line("d10", rightOf(10))},
+         {1, 3, 5}},
+        {"a block's lines once each",
+         {line("Hadith 1", {0.35, 0.45, 0.3, 0.08}),
+          line("Sahih al-Bukhari", {0.3, 0.55, 0.4, 0.08})},
+         {0, 1}},
+        {"nothing near enough", {line("too far", rightOf(105.01))}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recognizer.lines = c.lines;
+        read();
+        EXPECT_EQ(recognizer.readCloser, c.expected);
+    }
+}
+
 TEST_F(ReadTextTest, NearestFirstOrderIsStable) {
     std::vector<RecognizedLine> lines{line("nearest", underPointer)};
     for (int i = 0; i < 40; ++i) {

@@ -117,6 +117,12 @@ TEST(LinkMarkdown, ProseGetsLinks) {
             {"- Bukhari 1\n  and Quran\n  2:255\n",
              "- [Bukhari 1](" + bukhari1 + ")\n  and [Quran\n  2:255](" + quran + ")\n"},
             {"> Bukhari 1\n", "> [Bukhari 1](" + bukhari1 + ")\n"},
+            // The markers of a block quote's lines are read as nothing.
+            {"> as in Sahih\n> Muslim 1907a\n",
+             "> as in [Sahih\n> Muslim 1907a](https://sunnah.com/muslim:1907a)\n"},
+            {"> Bukhari\n> > 1\n", "> Bukhari\n> > 1\n"},
+            {"- Bukhari\n- 1\n", "- Bukhari\n- 1\n"},
+            {"Bukhari&nbsp;1", "[Bukhari&nbsp;1](" + bukhari1 + ")"},
             {"*Bukhari 1* and **Quran 2:255**",
              "*[Bukhari 1](" + bukhari1 + ")* and **[Quran 2:255](" + quran + ")**"},
             {"| Bukhari 1 | x |\n|---|---|\n",
@@ -130,34 +136,35 @@ TEST(LinkMarkdown, ProseGetsLinks) {
 }
 
 TEST(LinkMarkdown, NothingChangesInCodeLinksAndMarkup) {
-    expectUnchanged(LinkFormat::markdown, {
-                                              "`Bukhari 1`",
-                                              "``a ` Bukhari 1``",
-                                              "a `code\nover Bukhari 1 lines` b",
-                                              "```\nBukhari 1\n```\n",
-                                              "~~~~ info\nBukhari 1\n~~~\nBukhari 1\n~~~~\n",
-                                              "> ```\n> Bukhari 1\n> ```\n",
-                                              "    Bukhari 1\n",
-                                              "\tBukhari 1\n",
-                                              "[Bukhari 1](https://example.org/x)",
-                                              "[text](https://example.org/Bukhari 1 \"Bukhari 1\")",
-                                              "![Bukhari 1](pictures/Bukhari 1.png)",
-                                              "[Bukhari 1][ref]",
-                                              "[Bukhari 1]",
-                                              "[^Bukhari 1]",
-                                              "[ref]: https://example.org/Bukhari 1\n",
-                                              "<https://sunnah.com/bukhari:1>",
-                                              "<a href=\"x\">Bukhari 1</a>",
-                                              "<code>Bukhari 1</code>",
-                                              "<span title=\"Bukhari 1\">",
-                                              "<!-- Bukhari 1 -->",
-                                              "<div>\nBukhari 1\n</div>\n",
-                                              "<pre>\nBukhari 1\n\nBukhari 1\n</pre>\n",
-                                              "<!--\nBukhari 1\n\nBukhari 1\n-->\n",
-                                              "Wow!Bukhari 1",
-                                              "\\Bukhari 1",
-                                              "https://sunnah.com/bukhari:1",
-                                          });
+    const std::vector<std::string> documents = {
+        "`Bukhari 1`",
+        "``a ` Bukhari 1``",
+        "a `code\nover Bukhari 1 lines` b",
+        "```\nBukhari 1\n```\n",
+        "~~~~ info\nBukhari 1\n~~~\nBukhari 1\n~~~~\n",
+        "> ```\n> Bukhari 1\n> ```\n",
+        "    Bukhari 1\n",
+        "\tBukhari 1\n",
+        "[Bukhari 1](https://example.org/x)",
+        "[text](https://example.org/Bukhari 1 \"Bukhari 1\")",
+        "![Bukhari 1](pictures/Bukhari 1.png)",
+        "[Bukhari 1][ref]",
+        "[Bukhari 1]",
+        "[^Bukhari 1]",
+        "[ref]: https://example.org/Bukhari 1\n",
+        "<https://sunnah.com/bukhari:1>",
+        "<a href=\"x\">Bukhari 1</a>",
+        "<code>Bukhari 1</code>",
+        "<span title=\"Bukhari 1\">",
+        "<!-- Bukhari 1 -->",
+        "<div>\nBukhari 1\n</div>\n",
+        "<pre>\nBukhari 1\n\nBukhari 1\n</pre>\n",
+        "<!--\nBukhari 1\n\nBukhari 1\n-->\n",
+        "Wow!Bukhari 1",
+        "\\Bukhari 1",
+        "https://sunnah.com/bukhari:1",
+    };
+    expectUnchanged(LinkFormat::markdown, documents);
 }
 
 TEST(LinkHtml, TextContentGetsLinks) {
@@ -178,31 +185,39 @@ TEST(LinkHtml, TextContentGetsLinks) {
              "<script>if (a<b) s = '</p>';</script>" + a + "Bukhari 1</a>"},
             {"<svg/>Bukhari 1", "<svg/>" + a + "Bukhari 1</a>"},
             {"<!-->Bukhari 1", "<!-->" + a + "Bukhari 1</a>"},
+            // Character references read as what they stand for, and stay as written.
+            {"Bukhari&nbsp;1 &amp; Bukhari&#160;1",
+             a + "Bukhari&nbsp;1</a> &amp; " + a + "Bukhari&#160;1</a>"},
+            {"Qur&rsquo;an 2:255&ndash;257",
+             "<a href=\"https://quran.com/2/255-257\">Qur&rsquo;an 2:255&ndash;257</a>"},
+            {"&#66;ukhari 1&#x30;",
+             "<a href=\"https://sunnah.com/bukhari:10\">&#66;ukhari 1&#x30;</a>"},
         });
 }
 
 TEST(LinkHtml, NothingChangesInMarkupAndProtectedElements) {
-    expectUnchanged(LinkFormat::html, {
-                                          "<img alt=\"Bukhari 1\" src=x>",
-                                          "<img alt='Bukhari 1'>",
-                                          "<div data-x=Bukhari1>",
-                                          "<!-- Bukhari 1 -->",
-                                          "<!DOCTYPE html><?xml Bukhari 1?>",
-                                          "<![CDATA[Bukhari 1]]>",
-                                          "<a href=\"x\">see Bukhari 1 <b>Bukhari 1</b></a>",
-                                          "<A HREF=x>Bukhari 1</A>",
-                                          "<code>Bukhari 1</code>",
-                                          "<pre>Bukhari 1\n<code>Bukhari 1</code>\nBukhari 1</pre>",
-                                          "<script>var s = \"</a> Bukhari 1\";</script>",
-                                          "<style>p::after { content: \"Bukhari 1\" }</style>",
-                                          "<title>Bukhari 1</title>",
-                                          "<textarea>Bukhari 1</textarea>",
-                                          "<button>Bukhari 1</button>",
-                                          "<select><option>Bukhari 1</option></select>",
-                                          "<svg><text>Bukhari 1</text></svg>",
-                                          "</ Bukhari 1>",
-                                          "Bukhari&nbsp;1",
-                                      });
+    const std::vector<std::string> documents = {
+        "<img alt=\"Bukhari 1\" src=x>",
+        "<img alt='Bukhari 1'>",
+        "<div data-x=Bukhari1>",
+        "<!-- Bukhari 1 -->",
+        "<!DOCTYPE html><?xml Bukhari 1?>",
+        "<![CDATA[Bukhari 1]]>",
+        "<a href=\"x\">see Bukhari 1 <b>Bukhari 1</b></a>",
+        "<A HREF=x>Bukhari 1</A>",
+        "<code>Bukhari 1</code>",
+        "<pre>Bukhari 1\n<code>Bukhari 1</code>\nBukhari 1</pre>",
+        "<script>var s = \"</a> Bukhari 1\";</script>",
+        "<style>p::after { content: \"Bukhari 1\" }</style>",
+        "<title>Bukhari 1</title>",
+        "<textarea>Bukhari 1</textarea>",
+        "<button>Bukhari 1</button>",
+        "<select><option>Bukhari 1</option></select>",
+        "<svg><text>Bukhari 1</text></svg>",
+        "</ Bukhari 1>",
+        "Bukhari&unknown;1 Bukhari&nbsp 1",
+    };
+    expectUnchanged(LinkFormat::html, documents);
 }
 
 TEST(LinkJson, OneObjectPerCitationWithItsBytesLineAndColumn) {

@@ -13,6 +13,9 @@ class FakeTextRecognizer : public TextRecognizer {
     Result<std::vector<RecognizedLine>> recognize(const Image&,
                                                   const RecognitionOptions& options) override {
         usedOptions = options;
+        if (options.closerReading && lines) {
+            readCloser = options.closerReading(lines.value());
+        }
         if (afterRecognition) {
             afterRecognition();
         }
@@ -22,6 +25,8 @@ class FakeTextRecognizer : public TextRecognizer {
     Result<std::vector<std::string>> supported = std::vector<std::string>{"en-US", "ar-SA"};
     Result<std::vector<RecognizedLine>> lines = std::vector<RecognizedLine>{};
     std::optional<RecognitionOptions> usedOptions;
+    // The lines the caller chose to have read with more care.
+    std::optional<std::vector<std::size_t>> readCloser;
     std::function<void()> afterRecognition;
 };
 

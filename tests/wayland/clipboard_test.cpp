@@ -9,6 +9,7 @@
 #include "support/paths.h"
 #include "support/qt_application.h"
 
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -55,6 +56,26 @@ TEST_F(WaylandClipboardTest, WritesFromABackgroundThreadReachNativeReaders) {
     for (const auto& entry : expected.front().entries) {
         SCOPED_TRACE(entry.type);
         EXPECT_EQ(test::pasted(entry.type), entry.data);
+    }
+}
+
+TEST_F(WaylandClipboardTest, ServesManyNativeReadersAtOnce) {
+    WaylandPasteboard pasteboard(device);
+    const Bytes large = test::patternBytes(2 * 1024 * 1024 + 5);
+    std::vector<PasteboardEntry> entries;
+    for (const char* type : {"image/png", "image/bmp", "image/tiff", "image/gif"}) {
+        entries.push_back({type, large});
+    }
+    ASSERT_TRUE(pasteboard.writeItems({PasteboardItem{entries}}));
+    std::vector<std::future<std::optional<Bytes>>> readers;
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& entry : entries) {
+            readers.push_back(
+                std::async(std::launch::async, [type = entry.type] { return test::pasted(type); }));
+        }
+    }
+    for (auto& reader : readers) {
+        EXPECT_EQ(reader.get(), large);
     }
 }
 

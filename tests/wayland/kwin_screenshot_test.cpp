@@ -1,5 +1,6 @@
 // Screen reads from KWin's own screenshots, which a desktop entry grants to a program: the
-// band comes without the pointer, which the Screenshot portal draws over the text pointed at.
+// band comes without the pointer, which the Screenshot portal draws over the text pointed at,
+// and without the windows Veltaro hides for it.
 #include "platform/wayland/wayland_screen_capture.h"
 #include "support/citation_window.h"
 #include "support/fake_input.h"
@@ -7,6 +8,7 @@
 #include "support/qt_application.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -28,7 +30,7 @@ bool blank(const Image& image, int left, int top, int size) {
     return true;
 }
 
-TEST(KWinScreenshots, TheBandComesWithoutThePointer) {
+TEST(KWinScreenshots, TheBandComesWithoutThePointerNorTheProcesssOwnWindows) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     test::qtApplication();
     test::grantKWinScreenshots();
@@ -38,18 +40,36 @@ TEST(KWinScreenshots, TheBandComesWithoutThePointer) {
     test::FakeInput().moveTo(pointer.x, pointer.y);
     test::waitUntil([] { return false; }, 200ms);
 
+    const Rect band{pointer.x - 390, pointer.y - 130, 780, 260};
+    // A window of this process over the band's corner, hidden as Veltaro hides its popup.
+    QWidget own;
+    own.setStyleSheet("background: red");
+    own.setGeometry(int(band.x), int(band.y), 150, 80);
+    own.show();
+    test::waitUntil([] { return false; }, 300ms);
+    const auto onMain = [&](bool visible) {
+        QMetaObject::invokeMethod(
+            qApp, [&] { own.setVisible(visible); }, Qt::BlockingQueuedConnection);
+    };
+    const OwnWindowsHider hider{[&]() -> std::vector<NativeWindow> {
+                                    onMain(false);
+                                    return {own.winId()};
+                                },
+                                [&] { onMain(true); }};
+
     const auto pictures = std::filesystem::path(getenv("HOME")) / "Pictures";
     WaylandScreenCapture capture(
         std::make_shared<ScreenshotPortal>(std::make_shared<DesktopPortal>()), qtDisplayPlacements,
-        {});
+        hider);
     const DisplayID display = qtDisplayPlacements().front().displayID;
-    const Rect band{pointer.x - 390, pointer.y - 130, 780, 260};
     const auto image =
         test::onBackgroundThread([&] { return capture.capture(display, band, 780, 260); });
     ASSERT_TRUE(image.ok()) << image.error().message;
     // The arrow would lie below and right of its tip, at the band's centre.
     EXPECT_TRUE(blank(image.value(), 390, 130, 16));
     EXPECT_FALSE(blank(image.value(), 0, 0, 260)); // the desktop beside the window
+    const auto* corner = &image.value().rgba[(40 * 780 + 40) * 4];
+    EXPECT_FALSE(corner[0] > 200 && corner[1] < 60 && corner[2] < 60) << "Veltaro's own window";
     EXPECT_TRUE(std::filesystem::is_empty(pictures));
 }
 

@@ -1,6 +1,5 @@
 #include "platform/common/recognition_image.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -26,7 +25,7 @@ struct SizeCase {
 
 class PrepareForRecognition : public testing::TestWithParam<SizeCase> {};
 
-TEST_P(PrepareForRecognition, GivesAnImageOfOneColourAsWhiteAtReadableSize) {
+TEST_P(PrepareForRecognition, GivesAnImageOfOneColourAsWhiteAtItsSize) {
     const RecognitionImage prepared = prepareForRecognition(GetParam().image);
     EXPECT_EQ(prepared.width, GetParam().width);
     EXPECT_EQ(prepared.height, GetParam().height);
@@ -38,11 +37,11 @@ TEST_P(PrepareForRecognition, GivesAnImageOfOneColourAsWhiteAtReadableSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Images, PrepareForRecognition,
-    testing::Values(SizeCase{"LightSmallIsDoubled", filled(3, 2, 255, 255, 255), 6, 4},
-                    SizeCase{"DarkIsBackgroundToo", filled(2, 2, 0, 0, 0), 4, 4},
-                    SizeCase{"AnyColourIsBackground", filled(1, 1, 0, 255, 0), 2, 2},
-                    SizeCase{"TallIsKeptAtSize", filled(1, kDoubledBelowHeight, 200, 200, 200), 1,
-                             kDoubledBelowHeight}),
+    testing::Values(SizeCase{"Light", filled(3, 2, 255, 255, 255), 3, 2},
+                    SizeCase{"DarkIsBackgroundToo", filled(2, 2, 0, 0, 0), 2, 2},
+                    SizeCase{"AnyColourIsBackground", filled(1, 1, 0, 255, 0), 1, 1},
+                    SizeCase{"TallFromScaleTwo", filled(1, kScaleTwoFromHeight, 200, 200, 200), 1,
+                             kScaleTwoFromHeight}),
     [](const auto& info) { return info.param.name; });
 
 struct Colour {
@@ -61,17 +60,8 @@ void paintBar(Image& image, int x, Colour colour) {
     }
 }
 
-// The darkest of the four pixels that the image's pixel became: images this small are doubled.
 std::uint8_t preparedAt(const RecognitionImage& prepared, int x, int y) {
-    std::uint8_t darkest = 255;
-    for (const int dy : {0, 1}) {
-        for (const int dx : {0, 1}) {
-            darkest = std::min(
-                darkest, prepared.grey[static_cast<std::size_t>(2 * y + dy) * prepared.width +
-                                       2 * x + dx]);
-        }
-    }
-    return darkest;
+    return prepared.grey[static_cast<std::size_t>(y) * prepared.width + x];
 }
 
 struct ContrastCase {
@@ -127,13 +117,12 @@ TEST(TextContrast, EachPartOfTheBandKeepsItsOwnPolarity) {
     }
 }
 
-TEST(PrepareForRecognition, DoublingKeepsAnEdgeInPlace) {
+TEST(Doubled, KeepsAnEdgeInPlace) {
     // Columns: black, white, white. Doubled: the edge falls between target columns 1 and 2.
-    Image image = filled(3, 1, 255, 255, 255);
-    image.rgba[0] = image.rgba[1] = image.rgba[2] = 0;
-    const RecognitionImage prepared = prepareForRecognition(image);
-    ASSERT_EQ(prepared.width, 6);
-    const std::vector<std::uint8_t> row(prepared.grey.begin(), prepared.grey.begin() + 6);
+    const RecognitionImage image{3, 1, {0, 255, 255}};
+    const RecognitionImage twice = doubled(image);
+    ASSERT_EQ(std::pair(twice.width, twice.height), std::pair(6, 2));
+    const std::vector<std::uint8_t> row(twice.grey.begin(), twice.grey.begin() + 6);
     EXPECT_EQ(row, (std::vector<std::uint8_t>{0, 64, 191, 255, 255, 255}));
 }
 

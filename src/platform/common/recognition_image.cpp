@@ -6,10 +6,14 @@
 
 namespace veltaro {
 
-namespace {
+RecognitionImage prepareForRecognition(const Image& image) {
+    // Strokes are twice as wide at scale 2: so is the window that tells them from flat areas.
+    return {image.width, image.height,
+            textOnWhite(image, image.height < kScaleTwoFromHeight ? 2 : 3)};
+}
 
-// Bilinear doubling: each target pixel weighs its nearest source pixel 3/4 and the next one
-// towards it 1/4 on each axis.
+// Each target pixel weighs its nearest source pixel 3/4 and the next one towards it 1/4 on
+// each axis.
 RecognitionImage doubled(const RecognitionImage& image) {
     RecognitionImage result{image.width * 2, image.height * 2, {}};
     result.grey.resize(static_cast<std::size_t>(result.width) * result.height);
@@ -28,17 +32,6 @@ RecognitionImage doubled(const RecognitionImage& image) {
             result.grey[static_cast<std::size_t>(y) * result.width + x] =
                 static_cast<std::uint8_t>((value + 8) / 16);
         }
-    }
-    return result;
-}
-
-} // namespace
-
-RecognitionImage prepareForRecognition(const Image& image) {
-    RecognitionImage result{image.width, image.height,
-                            textOnWhite(image, image.height < kDoubledBelowHeight ? 2 : 3)};
-    if (result.height > 0 && result.height < kDoubledBelowHeight) {
-        result = doubled(result);
     }
     return result;
 }

@@ -14,10 +14,14 @@ struct RecognitionImage {
     std::vector<std::uint8_t> grey; // rows from the top, no padding
 };
 
-// Grey text on white whatever the theme (textOnWhite), doubled when the image is small: a
-// band lower than this was captured at scale 1, where screen text is too small to read well.
-constexpr int kDoubledBelowHeight = 400;
+// A band at least this tall was captured at scale 2 (the band is 260 points high).
+constexpr int kScaleTwoFromHeight = 400;
+
+// Grey text on white whatever the theme (textOnWhite).
 RecognitionImage prepareForRecognition(const Image& image);
+
+// Twice the size, bilinear: small screen text reads better so.
+RecognitionImage doubled(const RecognitionImage& image);
 
 // A box of pixels, upper-left origin, right and bottom exclusive.
 struct PixelBox {

@@ -11,6 +11,14 @@
 
 namespace veltaro {
 
+// A line as the engine read it, in pixels of the image it was given.
+struct ReadLine {
+    PixelBox box;
+    float confidence = 0; // 0–1
+    std::vector<LineWord> words;
+    std::string text; // the words in logical order
+};
+
 namespace {
 
 // Tesseract's model of the whole Arabic script. Unlike the Arabic language data, which knows
@@ -60,7 +68,12 @@ Result<std::unique_ptr<tesseract::TessBaseAPI>> startEngine(const std::filesyste
                                                             const std::string& codes,
                                                             tesseract::PageSegMode mode) {
     auto engine = std::make_unique<tesseract::TessBaseAPI>();
-    if (engine->Init(folder.c_str(), codes.c_str(), tesseract::OEM_LSTM_ONLY) != 0) {
+    // Citations are names and numbers, not dictionary words: the word lists only slow the
+    // reading down (a fifth of it) and bend misread numbers towards words.
+    std::vector<std::string> names{"load_system_dawg", "load_freq_dawg"};
+    std::vector<std::string> values{"0", "0"};
+    if (engine->Init(folder.c_str(), codes.c_str(), tesseract::OEM_LSTM_ONLY, nullptr, 0, &names,
+                     &values, false) != 0) {
         return PlatformError{"Tesseract could not load " + codes + " from " + folder.string(),
                              PlatformError::Cause::recognitionDataMissing};
     }
@@ -79,12 +92,13 @@ PixelBox box(const tesseract::ResultIterator& iterator, tesseract::PageIteratorL
     return box;
 }
 
-// A line as the engine read it, in pixels of the image it was given.
-struct ReadLine {
-    PixelBox box;
-    float confidence = 0; // 0–1
-    std::vector<LineWord> words;
-};
+std::vector<std::size_t> allIndices(std::size_t count) {
+    std::vector<std::size_t> indices(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        indices[i] = i;
+    }
+    return indices;
+}
 
 std::vector<ReadLine> lines(tesseract::ResultIterator& iterator) {
     using tesseract::RIL_TEXTLINE;
@@ -121,32 +135,32 @@ Result<std::vector<ReadLine>> read(tesseract::TessBaseAPI& api, const Recognitio
     return result;
 }
 
-// The line read again on its own with the Arabic script model, or as it was when that
-// reading has no words.
-Result<ReadLine> readArabicLineAgain(tesseract::TessBaseAPI& arabic, const RecognitionImage& image,
-                                     int resolution, ReadLine line) {
+// The line read again on its own, on the crop round it, with a single-line engine. As it was
+// when that reading has no words.
+Result<ReadLine> readLineAgain(tesseract::TessBaseAPI& engine, const RecognitionImage& image,
+                               int resolution, const ReadLine& line) {
     const PixelBox around{line.box.left - kLineMargin, line.box.top - kLineMargin,
                           line.box.right + kLineMargin, line.box.bottom + kLineMargin};
     const RecognitionImage part = cropped(image, around);
     if (part.width == 0 || part.height == 0) {
         return line;
     }
-    auto again = read(arabic, part, resolution);
+    auto again = read(engine, part, resolution);
     if (!again) {
         return again.error();
     }
     if (again.value().empty() || again.value().front().words.empty()) {
         return line;
     }
-    ReadLine& reading = again.value().front();
+    ReadLine reading = line;
+    reading.confidence = again.value().front().confidence;
+    reading.words = std::move(again.value().front().words);
     const int offset = std::max(around.left, 0);
     for (LineWord& word : reading.words) {
         word.left += offset;
         word.right += offset;
     }
-    line.confidence = reading.confidence;
-    line.words = std::move(reading.words);
-    return line;
+    return reading;
 }
 
 // Pixel box, upper-left origin, to normalised image space with a lower-left origin.
@@ -225,8 +239,8 @@ Result<tesseract::TessBaseAPI*> TesseractRecognizer::arabicScriptEngine() {
     return arabicScriptEngine_.get();
 }
 
-Result<std::vector<RecognizedLine>> TesseractRecognizer::recognize(const Image& image,
-                                                                   const RecognitionOptions&) {
+Result<std::vector<RecognizedLine>>
+TesseractRecognizer::recognize(const Image& image, const RecognitionOptions& options) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
         return PlatformError{"The image to recognise is empty or its pixels do not match its size"};
@@ -240,39 +254,63 @@ Result<std::vector<RecognizedLine>> TesseractRecognizer::recognize(const Image& 
         // No active parallel region on this thread: every one runs on it alone.
         omp_set_max_active_levels(0);
     }
-    const RecognitionImage prepared = prepareForRecognition(image);
-    // Screen pixels are about 96 per inch at scale 1, and an image that tall came from a
-    // display at scale 2; doubled or not, the prepared image then has about 192.
+    // Screen text at scale 1 is too small to read well: such a band is doubled. Screen pixels
+    // are about 96 per inch, so either way the image has about 192.
+    RecognitionImage prepared = prepareForRecognition(image);
+    if (image.height < kScaleTwoFromHeight) {
+        prepared = doubled(prepared);
+    }
     const int resolution = 192;
     auto lines = read(*engine.value(), prepared, resolution);
     if (!lines) {
         return lines.error();
     }
+    std::erase_if(lines.value(), [](ReadLine& line) {
+        line.text = logicalLineText(line.words);
+        return line.text.empty();
+    });
     std::vector<RecognizedLine> result;
-    for (ReadLine& line : lines.value()) {
-        const bool rightToLeft = isRightToLeftLine(line.words);
-        if (rightToLeft || line.confidence < kDoubtfulConfidence) {
-            auto arabic = arabicScriptEngine();
-            if (!arabic) {
-                return arabic.error();
-            }
-            if (arabic.value()) {
-                auto again = readArabicLineAgain(*arabic.value(), prepared, resolution, line);
-                if (!again) {
-                    return again.error();
-                }
-                if (rightToLeft || again.value().confidence > line.confidence) {
-                    line = std::move(again.value());
-                }
-            }
+    for (const ReadLine& line : lines.value()) {
+        result.push_back(
+            {RecognizedText{line.text, line.confidence}, normalised(line.box, prepared)});
+    }
+    const std::vector<std::size_t> closer =
+        options.closerReading ? options.closerReading(result) : allIndices(result.size());
+    for (const std::size_t index : closer) {
+        if (index >= result.size()) {
+            continue;
         }
-        std::string text = logicalLineText(std::move(line.words));
-        if (!text.empty()) {
-            result.push_back(
-                {RecognizedText{std::move(text), line.confidence}, normalised(line.box, prepared)});
+        auto again = readCloser(prepared, resolution, lines.value()[index]);
+        if (!again) {
+            return again.error();
+        }
+        if (std::string text = logicalLineText(again.value().words); !text.empty()) {
+            result[index].best =
+                RecognizedText{std::move(text),
+                               std::max(again.value().confidence, result[index].best->confidence)};
         }
     }
     return result;
+}
+
+Result<ReadLine> TesseractRecognizer::readCloser(const RecognitionImage& prepared, int resolution,
+                                                 const ReadLine& line) {
+    const bool rightToLeft = isRightToLeftLine(line.words);
+    if (!rightToLeft && line.confidence >= kDoubtfulConfidence) {
+        return line;
+    }
+    auto arabic = arabicScriptEngine();
+    if (!arabic) {
+        return arabic.error();
+    }
+    if (!arabic.value()) {
+        return line;
+    }
+    auto again = readLineAgain(*arabic.value(), prepared, resolution, line);
+    if (!again || rightToLeft || again.value().confidence > line.confidence) {
+        return again;
+    }
+    return line;
 }
 
 } // namespace veltaro

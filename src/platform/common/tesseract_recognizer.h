@@ -12,6 +12,9 @@ class TessBaseAPI;
 
 namespace veltaro {
 
+struct ReadLine;
+struct RecognitionImage;
+
 // Tesseract 5 reading English and Arabic. One engine, started by the first recognition and
 // kept; recognitions are serialised on it, so the object may be shared between threads.
 // Lines that read as Arabic are read again with the Arabic script model when its data is
@@ -33,6 +36,10 @@ class TesseractRecognizer final : public TextRecognizer {
 
   private:
     Result<tesseract::TessBaseAPI*> engine();
+    // The line read again on its own with the Arabic script model when it reads as Arabic or
+    // was read with little confidence; as it was otherwise.
+    Result<ReadLine> readCloser(const RecognitionImage& prepared, int resolution,
+                                const ReadLine& line);
     // Null when the Arabic script data is not installed.
     Result<tesseract::TessBaseAPI*> arabicScriptEngine();
 

@@ -20,57 +20,48 @@ int channel(Colour colour, int shift) {
     return static_cast<int>((colour >> shift) & 0xFF);
 }
 
-// Running minimum and maximum of one channel over a window, along rows then along columns.
-void windowExtremes(std::vector<std::uint8_t>& low, std::vector<std::uint8_t>& high, int width,
-                    int height, int radius) {
-    std::vector<std::uint8_t> lowPass(low.size());
-    std::vector<std::uint8_t> highPass(high.size());
-    for (int y = 0; y < height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t l = 255;
-            std::uint8_t h = 0;
-            for (int i = std::max(0, x - radius); i <= std::min(width - 1, x + radius); ++i) {
-                l = std::min(l, low[row + i]);
-                h = std::max(h, high[row + i]);
-            }
-            lowPass[row + x] = l;
-            highPass[row + x] = h;
-        }
-    }
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t l = 255;
-            std::uint8_t h = 0;
-            for (int j = std::max(0, y - radius); j <= std::min(height - 1, y + radius); ++j) {
-                const std::size_t at = static_cast<std::size_t>(j) * width + x;
-                l = std::min(l, lowPass[at]);
-                h = std::max(h, highPass[at]);
-            }
-            low[static_cast<std::size_t>(y) * width + x] = l;
-            high[static_cast<std::size_t>(y) * width + x] = h;
-        }
-    }
+int largestChannelStep(Colour a, Colour b) {
+    return std::max({std::abs(channel(a, 16) - channel(b, 16)),
+                     std::abs(channel(a, 8) - channel(b, 8)),
+                     std::abs(channel(a, 0) - channel(b, 0))});
 }
 
-// Whether each pixel lies inside an area of one colour (within a small tolerance, so slow
-// gradients count): the backgrounds of windows, panels and the desktop. Strokes of text are
-// thinner than the window, so no pixel of a glyph is flat.
+// Whether each pixel lies inside an area of one colour: no step between neighbouring pixels
+// larger than a small tolerance (so slow gradients count) within `radius` pixels every way.
+// These are the backgrounds of windows, panels and the desktop; strokes of text are thinner
+// than the window, so no pixel of a glyph is flat.
 std::vector<bool> flatPixels(const Image& image, int radius) {
     constexpr int kTolerance = 10;
-    const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
-    std::vector<bool> flat(count, true);
-    for (const int shift : {16, 8, 0}) {
-        std::vector<std::uint8_t> low(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            low[i] = static_cast<std::uint8_t>(channel(colourAt(image, i), shift));
+    const int width = image.width;
+    const int height = image.height;
+    // Counts of steps above and to the left of each pixel (a summed-area table, one row and
+    // column larger than the image).
+    std::vector<std::uint32_t> steps(static_cast<std::size_t>(width + 1) * (height + 1));
+    const auto at = [&](int x, int y) -> std::uint32_t& {
+        return steps[static_cast<std::size_t>(y) * (width + 1) + x];
+    };
+    for (int y = 0; y < height; ++y) {
+        std::uint32_t row = 0;
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * width + x;
+            const Colour colour = colourAt(image, i);
+            const bool step = (x + 1 < width &&
+                               largestChannelStep(colour, colourAt(image, i + 1)) > kTolerance) ||
+                              (y + 1 < height &&
+                               largestChannelStep(colour, colourAt(image, i + width)) > kTolerance);
+            row += step;
+            at(x + 1, y + 1) = at(x + 1, y) + row;
         }
-        std::vector<std::uint8_t> high = low;
-        windowExtremes(low, high, image.width, image.height, radius);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (high[i] - low[i] > kTolerance) {
-                flat[i] = false;
-            }
+    }
+    std::vector<bool> flat(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const int top = std::max(0, y - radius);
+        const int bottom = std::min(height, y + radius + 1);
+        for (int x = 0; x < width; ++x) {
+            const int left = std::max(0, x - radius);
+            const int right = std::min(width, x + radius + 1);
+            flat[static_cast<std::size_t>(y) * width + x] =
+                at(right, bottom) + at(left, top) == at(left, bottom) + at(right, top);
         }
     }
     return flat;
@@ -138,19 +129,33 @@ std::vector<std::uint8_t> textOnWhite(const Image& image, int radius) {
     const std::size_t count = static_cast<std::size_t>(image.width) * image.height;
     const std::vector<bool> flat = flatPixels(image, radius);
     const std::vector<Colour> background = nearestBackground(image, flat);
-    std::vector<int> distance(count);
-    // The strongest contrast on each background: its text's own colour becomes black.
+    // The strongest contrast on each background: its text's own colour becomes black. Runs of
+    // pixels share their background, so the table is looked up when it changes.
+    std::vector<int> distance(count, 0);
     std::unordered_map<Colour, int> strongest;
+    int* most = nullptr;
+    Colour mostOf = 0;
+    const auto strongestOn = [&](Colour colour) -> int& {
+        if (!most || colour != mostOf) {
+            most = &strongest[colour];
+            mostOf = colour;
+        }
+        return *most;
+    };
     for (std::size_t i = 0; i < count; ++i) {
-        distance[i] = colourDistance(colourAt(image, i), background[i]);
-        int& most = strongest[background[i]];
-        most = std::max(most, distance[i]);
+        if (!flat[i]) {
+            distance[i] = colourDistance(colourAt(image, i), background[i]);
+            int& on = strongestOn(background[i]);
+            on = std::max(on, distance[i]);
+        }
     }
     constexpr int kFaintest = 40; // below this on a whole background, it is no text
-    std::vector<std::uint8_t> grey(count);
+    std::vector<std::uint8_t> grey(count, 255);
     for (std::size_t i = 0; i < count; ++i) {
-        const int most = std::max(strongest[background[i]], kFaintest);
-        grey[i] = static_cast<std::uint8_t>(255 - std::min(255, distance[i] * 255 / most));
+        if (!flat[i]) {
+            const int on = std::max(strongestOn(background[i]), kFaintest);
+            grey[i] = static_cast<std::uint8_t>(255 - std::min(255, distance[i] * 255 / on));
+        }
     }
     return grey;
 }

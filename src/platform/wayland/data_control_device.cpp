@@ -131,7 +131,8 @@ struct DataControlDevice::Connection {
     bool post(std::function<void()> task);
     void loop();
     void runTasks();
-    void serveTransfers(const std::vector<pollfd>& ready);
+    // `ready` holds the poll results of the first transfers; later ones wait for the next poll.
+    void serveTransfers(const std::vector<pollfd>& ready, std::size_t polled);
     void selectionChanged(SelectionKind kind, zwlr_data_control_offer_v1* proxy);
     void afterRoundTrip(std::function<void()> then);
     void send(Source& source, const char* type, int fd);
@@ -302,9 +303,10 @@ void DataControlDevice::Connection::runTasks() {
     }
 }
 
-void DataControlDevice::Connection::serveTransfers(const std::vector<pollfd>& ready) {
+void DataControlDevice::Connection::serveTransfers(const std::vector<pollfd>& ready,
+                                                   std::size_t polled) {
     const auto now = std::chrono::steady_clock::now();
-    for (std::size_t i = 0; i < transfers.size(); ++i) {
+    for (std::size_t i = 0; i < polled; ++i) {
         Transfer& transfer = transfers[i];
         if ((ready[i].revents & (POLLOUT | POLLERR | POLLHUP)) == 0) {
             continue;
@@ -340,6 +342,8 @@ void DataControlDevice::Connection::loop() {
             wl_display_dispatch_pending(display);
         }
         wl_display_flush(display);
+        // Events dispatched after the poll may start more transfers.
+        const std::size_t polled = transfers.size();
         std::vector<pollfd> fds;
         for (const Transfer& transfer : transfers) {
             fds.push_back({transfer.fd.get(), POLLOUT, 0});
@@ -351,7 +355,7 @@ void DataControlDevice::Connection::loop() {
             wl_display_cancel_read(display);
             break;
         }
-        const pollfd& displayReady = fds[transfers.size()];
+        const pollfd& displayReady = fds[polled];
         if ((displayReady.revents & POLLIN) != 0) {
             wl_display_read_events(display);
         } else {
@@ -363,7 +367,7 @@ void DataControlDevice::Connection::loop() {
         if ((fds.back().revents & POLLIN) != 0) {
             runTasks();
         }
-        serveTransfers(fds);
+        serveTransfers(fds, polled);
     }
     std::lock_guard lock(mutex);
     running = false;
