@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     X11PanelWindowSystem panelWindows;
     QtPopupViewFactory popups(systemTeal(),
                               ResultServices{desktop.pasteboard, desktop.workspace, webViews},
-                              panelWindows, session.shortcutBinding());
+                              panelWindows, session.shortcutBinding(), wayland);
     const auto controller = AppDelegate::create(
         ControllerServices{desktop.screens, desktop.hotKeys, desktop.mouseMonitor,
                            desktop.statusBar, desktop.permissions, desktop.workspace,

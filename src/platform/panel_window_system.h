@@ -2,6 +2,8 @@
 
 #include "platform/native_window.h"
 
+#include <cstdint>
+
 namespace veltaro {
 
 // What the window system is told about the popup panel beyond what the toolkit says itself,
@@ -12,8 +14,10 @@ class PanelWindowSystem {
 
     // Called before each map of the unmapped window: window managers forget a window's states
     // when it is unmapped. Keeps the panel on every desktop and out of task bars, pagers and
-    // window switchers.
-    virtual void prepareToMap(NativeWindow window) = 0;
+    // window switchers, and has the window system fill it with the card's colour (opaque
+    // 0xRRGGBB) until the panel has drawn itself: a window that composes through OpenGL
+    // shows its first frame only a moment after it maps.
+    virtual void prepareToMap(NativeWindow window, std::uint32_t background) = 0;
     // Whether a compositor blends translucent pixels with what lies behind; without one they
     // show black, and the panel cuts its rounded corners out of its shape instead.
     virtual bool composited() = 0;

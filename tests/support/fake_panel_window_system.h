@@ -12,7 +12,7 @@ class FakePanelWindowSystem : public PanelWindowSystem {
     std::vector<NativeWindow> prepared;
     bool compositor = true;
 
-    void prepareToMap(NativeWindow window) override { prepared.push_back(window); }
+    void prepareToMap(NativeWindow window, std::uint32_t) override { prepared.push_back(window); }
     bool composited() override { return compositor; }
 };
 

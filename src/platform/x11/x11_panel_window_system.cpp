@@ -31,7 +31,7 @@ xcb_atom_t atom(xcb_connection_t* connection, const std::string& name) {
 
 // Qt merges the states it manages itself (above other windows) into these when it maps the
 // window. EWMH window managers read both properties when they start managing the window.
-void X11PanelWindowSystem::prepareToMap(NativeWindow window) {
+void X11PanelWindowSystem::prepareToMap(NativeWindow window, std::uint32_t background) {
     auto* x11 = qtX11();
     if (!x11 || window == 0) {
         return;
@@ -47,6 +47,9 @@ void X11PanelWindowSystem::prepareToMap(NativeWindow window) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id,
                         atom(connection, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
                         &allDesktops);
+    // The pixel of a window with an alpha channel (the panel's) is premultiplied ARGB.
+    const std::uint32_t opaque = 0xFF000000u | background;
+    xcb_change_window_attributes(connection, id, XCB_CW_BACK_PIXEL, &opaque);
     xcb_flush(connection);
 }
 

@@ -9,7 +9,7 @@ namespace veltaro {
 // (Xwayland), so this serves both. Does nothing without an X connection.
 class X11PanelWindowSystem : public PanelWindowSystem {
   public:
-    void prepareToMap(NativeWindow window) override;
+    void prepareToMap(NativeWindow window, std::uint32_t background) override;
     bool composited() override;
 };
 

@@ -167,7 +167,8 @@ TEST(PanelWindowStateTest, StaysOutOfTheTaskBarEveryTimeItShows) {
         for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
             EXPECT_TRUE(has(states, state)) << state;
         }
-        EXPECT_FALSE(test::waitUntil([&] { return taskBar.redWidth() > oneTask; }, 3s));
+        // A second task would add a whole task's width.
+        EXPECT_FALSE(test::waitUntil([&] { return taskBar.redWidth() > oneTask * 3 / 2; }, 3s));
         panel.orderOut();
     }
 }
