@@ -36,6 +36,12 @@ void PopupPanel::resizeEvent(QResizeEvent*) {
     fitShape();
 }
 
+void PopupPanel::moveEvent(QMoveEvent*) {
+    if (QWidget::isVisible() && pos() != placed_) {
+        windowSystem_.restorePosition(winId(), placed_.x(), placed_.y());
+    }
+}
+
 // A compositor draws the card's rounded corners smooth; without one, their transparent
 // pixels would show black, so the window's shape cuts them off.
 void PopupPanel::fitShape() {
@@ -63,7 +69,9 @@ Rect PopupPanel::frame() {
 
 void PopupPanel::setFrame(Rect frame) {
     if (const auto space = GlobalSpace::current()) {
-        setGeometry(space->toQt(frame).toRect());
+        const QRect geometry = space->toQt(frame).toRect();
+        placed_ = geometry.topLeft();
+        setGeometry(geometry);
     }
 }
 
