@@ -4,7 +4,7 @@
 //                                   entry, a Qt field and xterm, and the screen; beside it
 //                                   the target's own answer, the selection read as Veltaro
 //                                   reads it but from outside
-//   bench_e2e memory                resident memory idle and after the first result page
+//   bench_e2e memory                memory idle, popup shown, first result page; first presses
 //   bench_e2e endurance [LOOKUPS]   selection, screen and typed lookups in turn
 #include "app/desktop_text_capture.h"
 #include "platform/common/atspi_accessibility.h"
@@ -125,7 +125,11 @@ class Run {
             popup_ = desktop_.popupWindow();
         }
         const auto deadline = start + UserDesktop::timeout;
-        while (!desktop_.x_.viewable(*popup_)) {
+        while (!popup_ || !desktop_.x_.viewable(*popup_)) {
+            // The first preview makes the popup's window anew.
+            if (!popup_ || !desktop_.x_.box(*popup_)) {
+                popup_ = desktop_.popupWindow();
+            }
             if (Clock::now() > deadline) {
                 return std::nullopt;
             }
@@ -198,14 +202,30 @@ void latency(int presses) {
     measure(citation, "screen under the pointer", false);
 }
 
+// Idle; the popup's first appearance (a message, no preview); the first result page with its
+// preview; closed again. The presses' times to the popup mapped are the first ones of the
+// run: the popup and then the preview with the web engine and OpenGL are made in them.
 void memory() {
     Run run;
     auto& desktop = run.desktop();
+    const auto time = [](const std::optional<Clock::duration>& d) {
+        return d ? milliseconds(*d) : -1.0;
+    };
     printUsage("idle after launch", run.usage());
+    {
+        const auto words = desktop.gtkEntry("no citation here", 0, 16);
+        run.pointAt(words);
+        const auto first = run.pressUntilMapped();
+        const bool shown = desktop.waitForElement("Look Up", "push button").has_value();
+        std::printf("%-48s %.1f ms\n", "first press to popup mapped (a message)", time(first));
+        printUsage(shown ? "popup shown, no preview" : "popup shown (NO message)", run.usage());
+        run.closePopup();
+    }
     const auto entry = desktop.gtkEntry("Quran 2:255", 0, 11);
     run.pointAt(entry);
-    run.pressUntilMapped();
+    const auto preview = run.pressUntilMapped();
     const bool loaded = run.resultShown() && desktop.sites_.requested("/2/255");
+    std::printf("%-48s %.1f ms\n", "first result page: press to popup mapped", time(preview));
     printUsage(loaded ? "first result page, preview loaded" : "first result page (NOT loaded)",
                run.usage());
     run.closePopup();

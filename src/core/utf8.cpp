@@ -1,5 +1,7 @@
 #include "core/utf8.h"
 
+#include <cstdint>
+#include <cstring>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
@@ -70,11 +72,24 @@ void Utf8Validator::startSequence(unsigned char lead) {
     }
 }
 
+// ASCII between sequences needs no state: it is passed eight bytes at a time.
 void Utf8Validator::feed(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size() && !firstInvalid_; ++i, ++offset_) {
+        if (continuationsLeft_ == 0) {
+            std::uint64_t word;
+            while (i + sizeof word <= bytes.size() &&
+                   (std::memcpy(&word, bytes.data() + i, sizeof word),
+                    word & 0x8080808080808080u) == 0) {
+                i += sizeof word;
+                offset_ += sizeof word;
+            }
+            if (i == bytes.size()) {
+                break;
+            }
+        }
         const auto byte = static_cast<unsigned char>(bytes[i]);
         if (continuationsLeft_ == 0 && byte < 0x80) {
-            continue; // ASCII between sequences needs no state
+            continue;
         }
         if (continuationsLeft_ == 0) {
             startSequence(byte);

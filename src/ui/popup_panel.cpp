@@ -1,11 +1,9 @@
 #include "ui/popup_panel.h"
 
 #include "platform/common/coordinates.h"
-
 #include "ui/style.h"
 
 #include <QGuiApplication>
-#include <QOpenGLWidget>
 #include <QPainterPath>
 #include <QRegion>
 #include <QVBoxLayout>
@@ -25,24 +23,22 @@ PopupPanel::PopupPanel(QWidget* view, PanelWindowSystem& windowSystem)
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     view->setParent(this);
     layout->addWidget(view);
-    // The page preview composes through OpenGL. A panel made without it would be made anew
-    // when the first preview appears: unmapped and mapped again, it would lose the keyboard
-    // focus and its window states. An empty OpenGL child makes the panel right from the start.
-    // (Only a window system has OpenGL; the offscreen platform of the tests has none.)
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        auto* openGL = new QOpenGLWidget(this);
-        openGL->setFixedSize(0, 0);
-    }
 }
 
 // The show event comes before the window is mapped.
 void PopupPanel::showEvent(QShowEvent*) {
-    windowSystem_.prepareToMap(winId());
+    windowSystem_.prepareToMap(winId(), palette().color(QPalette::Window).rgb() & 0xFFFFFF);
     fitShape();
 }
 
 void PopupPanel::resizeEvent(QResizeEvent*) {
     fitShape();
+}
+
+void PopupPanel::moveEvent(QMoveEvent*) {
+    if (QWidget::isVisible() && pos() != placed_) {
+        windowSystem_.restorePosition(winId(), placed_.x(), placed_.y());
+    }
 }
 
 // A compositor draws the card's rounded corners smooth; without one, their transparent
@@ -72,7 +68,9 @@ Rect PopupPanel::frame() {
 
 void PopupPanel::setFrame(Rect frame) {
     if (const auto space = GlobalSpace::current()) {
-        setGeometry(space->toQt(frame).toRect());
+        const QRect geometry = space->toQt(frame).toRect();
+        placed_ = geometry.topLeft();
+        setGeometry(geometry);
     }
 }
 

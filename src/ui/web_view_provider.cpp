@@ -1,5 +1,6 @@
 #include "ui/web_view_provider.h"
 
+#include "ui/web_engine_setup.h"
 #include "ui/web_view.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,8 @@ WebView* PluginWebViewProvider::createWebView(QWidget* parent) {
                 continue;
             }
             auto library = std::make_unique<QLibrary>(path);
+            // The engine looks for the shared OpenGL context as it loads.
+            createSharedOpenGLContext();
             if (library->load()) {
                 library_ = std::move(library);
                 break;
@@ -53,7 +56,17 @@ WebView* PluginWebViewProvider::createWebView(QWidget* parent) {
         return nullptr;
     }
     auto create = reinterpret_cast<CreateWebView>(library_->resolve(createWebViewSymbol));
-    return create ? create(parent) : nullptr;
+    if (!create) {
+        return nullptr;
+    }
+    // Made first and only then put into the window, which thus turns to OpenGL composition
+    // for the shortest time off the screen.
+    WebView* view = create(nullptr);
+    if (view) {
+        prepareOpenGL(*parent->window());
+        view->setParent(parent);
+    }
+    return view;
 }
 
 } // namespace veltaro

@@ -181,13 +181,11 @@ TEST_P(ClipboardManagers, TwoHundredLookupsReadTheSelectionAndLeaveEveryTypeAsIt
     EXPECT_EQ(settledClipboard(pasteboard), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Managers, ClipboardManagers,
-                         testing::Values(std::nullopt, ClipboardManager::Kind::copyq,
-                                         ClipboardManager::Kind::parcellite,
-                                         ClipboardManager::Kind::clipman),
-                         [](const auto& info) {
-                             return info.param ? testName(*info.param) : std::string("none");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Managers, ClipboardManagers,
+    testing::Values(std::nullopt, ClipboardManager::Kind::copyq, ClipboardManager::Kind::parcellite,
+                    ClipboardManager::Kind::klipper, ClipboardManager::Kind::clipman),
+    [](const auto& info) { return info.param ? testName(*info.param) : std::string("none"); });
 
 } // namespace
 } // namespace veltaro

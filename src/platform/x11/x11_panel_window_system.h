@@ -9,8 +9,10 @@ namespace veltaro {
 // (Xwayland), so this serves both. Does nothing without an X connection.
 class X11PanelWindowSystem : public PanelWindowSystem {
   public:
-    void prepareToMap(NativeWindow window) override;
+    void prepareToMap(NativeWindow window, std::uint32_t background) override;
     bool composited() override;
+    // X11 window managers keep a panel where it asked to be.
+    void restorePosition(NativeWindow, int, int) override {}
 };
 
 } // namespace veltaro

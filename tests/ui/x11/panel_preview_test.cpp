@@ -1,49 +1,149 @@
-#include "support/child_process.h"
-#include "support/qt_application.h"
+// The first page preview brings OpenGL into the process and into the popup's window.
+
+#include "app/popup_model.h"
 #include "platform/x11/x11_panel_window_system.h"
+#include "support/fake_pasteboard.h"
+#include "support/fake_workspace.h"
+#include "support/qt_application.h"
+#include "support/window_manager.h"
 #include "ui/popup_panel.h"
+#include "ui/popup_view.h"
 #include "ui/web_engine_setup.h"
-#include "ui/web_view.h"
 #include "ui/web_view_provider.h"
 
-#include <QVBoxLayout>
+#include <QGuiApplication>
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+#include <xcb/xcb.h>
 
 namespace veltaro {
 namespace {
 
 using namespace std::chrono_literals;
 
-// The first preview brings OpenGL composition into the panel; a panel that had to be made
-// anew for it would drop the keyboard focus the user was typing with and its window states.
-TEST(PanelPreviewTest, KeepsItsWindowAndTheFocusWhenTheFirstPreviewAppears) {
+// Whether an OpenGL driver (Mesa's DRI drivers, which bring LLVM) is mapped into this process.
+bool openGLDriverLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("_dri.so") != std::string::npos ||
+            line.find("libGLX_mesa") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+    auto* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t result = reply ? reply->atom : 0;
+    std::free(reply);
+    return result;
+}
+
+// The heights at which windows were mapped, as a second client on the root window sees them.
+class MapWatch {
+  public:
+    MapWatch() : connection_(xcb_connect(nullptr, nullptr)) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, screen->root, XCB_CW_EVENT_MASK, &mask);
+        xcb_aux_sync();
+    }
+    ~MapWatch() { xcb_disconnect(connection_); }
+
+    std::vector<int> mappedHeights() {
+        xcb_aux_sync();
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            const auto type = event->response_type & 0x7f;
+            if (type == XCB_CONFIGURE_NOTIFY) {
+                const auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+                heights_[configure->window] = configure->height;
+            } else if (type == XCB_CREATE_NOTIFY) {
+                const auto* create = reinterpret_cast<xcb_create_notify_event_t*>(event);
+                heights_[create->window] = create->height;
+            } else if (type == XCB_MAP_NOTIFY) {
+                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                mapped_.push_back(heights_[map->window]);
+            }
+            std::free(event);
+        }
+        return mapped_;
+    }
+
+  private:
+    void xcb_aux_sync() {
+        std::free(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+
+    xcb_connection_t* connection_;
+    std::map<xcb_window_t, int> heights_;
+    std::vector<int> mapped_;
+};
+
+// The popup of a typed lookup: the start page shown with the focus, then the first result
+// page rendered into it as the controller does (state, frame, shown if hidden, focus).
+// OpenGL is loaded only for the preview; the window it needs is made while off the screen
+// and mapped only at the result page's frame, with the focus and the window states back.
+TEST(PanelPreviewTest, TheFirstPreviewLoadsOpenGLOffTheScreenAndKeepsFocusAndStates) {
     prepareForWebEngine();
     test::qtApplication();
-    test::ChildProcess windowManager({"openbox", "--sm-disable"});
-    auto* view = new QWidget;
-    auto* layout = new QVBoxLayout(view);
+    const auto windowManager = test::startWindowManager();
+    PopupModel model;
+    FakePasteboard pasteboard;
+    testing::FakeWorkspace workspace;
+    PluginWebViewProvider webViews;
     X11PanelWindowSystem windowSystem;
-    PopupPanel panel(view, windowSystem);
-    panel.setFrame({100, 100, 470, 540});
+    PopupPanel panel(new PopupView(model, {}, QColor(0x30, 0xB0, 0xC7),
+                                   ResultServices{pasteboard, workspace, webViews}),
+                     windowSystem);
+    panel.setFrame({100, 100, 470, 246});
     panel.orderFrontRegardless();
     ASSERT_TRUE(test::waitUntil([&] {
         panel.makeKeyWindow();
         return panel.isKeyWindow();
     }));
-    const WId window = panel.winId();
+    EXPECT_FALSE(openGLDriverLoaded());
 
-    PluginWebViewProvider webViews;
-    WebView* preview = webViews.createWebView(view);
-    ASSERT_NE(preview, nullptr);
-    bool finished = false;
-    preview->setEvents({.finished = [&] { finished = true; }});
-    layout->addWidget(preview);
-    preview->load("data:text/html,<p>Quran 2:255</p>");
-    ASSERT_TRUE(test::waitUntil([&] { return finished; }, 30s));
+    MapWatch maps;
+    model.setState(popup::Results{{{Collection::quran, "2:255"}}});
+    panel.setFrame({100, 100, 470, 540});
+    if (!panel.isVisible()) {
+        panel.orderFrontRegardless();
+    }
+    panel.makeKeyWindow();
 
-    // Made anew, the window would have lost the focus and its window states.
-    EXPECT_EQ(panel.winId(), window);
+    EXPECT_TRUE(openGLDriverLoaded());
+    EXPECT_TRUE(test::waitUntil([&] { return panel.isKeyWindow(); }, 5s));
+    xcb_connection_t* connection =
+        qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    EXPECT_TRUE(test::waitUntil([&] {
+        auto* reply = xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, static_cast<xcb_window_t>(panel.winId()),
+                             atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+            nullptr);
+        const auto* states =
+            reply ? static_cast<xcb_atom_t*>(xcb_get_property_value(reply)) : nullptr;
+        const int count = reply ? xcb_get_property_value_length(reply) / 4 : 0;
+        const bool skips =
+            std::count(states, states + count, atom(connection, "_NET_WM_STATE_SKIP_TASKBAR")) == 1;
+        std::free(reply);
+        return skips;
+    }));
+    const auto heights = maps.mappedHeights();
+    EXPECT_FALSE(heights.empty());
+    for (const int height : heights) {
+        EXPECT_EQ(height, 540);
+    }
 }
 
 } // namespace
