@@ -142,7 +142,7 @@ void restore(Pasteboard& pasteboard, Clock& clock, const Saved& user,
 
 } // namespace
 
-std::optional<std::string> copySelectionViaPasteboard(Pasteboard& pasteboard,
+std::optional<CleanedText> copySelectionViaPasteboard(Pasteboard& pasteboard,
                                                       CopyKeystroke& keystroke, Clock& clock) {
     const auto user = save(pasteboard);
     // Contents that cannot be saved could not be put back: leave the clipboard alone.
