@@ -80,6 +80,8 @@ Result<std::unique_ptr<tesseract::TessBaseAPI>> startEngine(const std::filesyste
                              PlatformError::Cause::recognitionDataMissing};
     }
     engine->SetPageSegMode(mode);
+    // Its notes ("Empty page!!") are for Tesseract's own developers, not Veltaro's users.
+    engine->SetVariable("debug_file", "/dev/null");
     return engine;
 }
 
