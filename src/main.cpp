@@ -11,7 +11,6 @@
 #include "platform/common/quit_signals.h"
 #include "platform/common/single_instance.h"
 #include "platform/x11/x11_connection.h"
-#include "platform/x11/x11_panel_window_system.h"
 #include "ui/own_windows_hider.h"
 #include "ui/qt_popup_view_factory.h"
 #include "ui/qt_status_item.h"
@@ -119,10 +118,9 @@ int main(int argc, char** argv) {
 
     DesktopTextCapture textCapture(desktop);
     PluginWebViewProvider webViews;
-    X11PanelWindowSystem panelWindows;
     QtPopupViewFactory popups(systemTeal(),
                               ResultServices{desktop.pasteboard, desktop.workspace, webViews},
-                              panelWindows, session.shortcutBinding(), wayland);
+                              session.panelWindowSystem(), session.shortcutBinding(), wayland);
     const auto controller = AppDelegate::create(
         ControllerServices{desktop.screens, desktop.hotKeys, desktop.mouseMonitor,
                            desktop.statusBar, desktop.permissions, desktop.workspace,

@@ -85,9 +85,9 @@ void AppDelegate::setShortcut(const MenuItem& sender) {
         return;
     }
     begin(services_.screens.pointerLocation());
-    render(popup::Message{"Shortcut unavailable", "Another app may be using " +
-                                                      std::string(glyphs(*choice)) + ". " +
-                                                      std::string(text(Text::chooseAnotherShortcut))},
+    render(popup::Message{"Shortcut unavailable",
+                          "Another app may be using " + std::string(glyphs(*choice)) + ". " +
+                              std::string(text(Text::chooseAnotherShortcut))},
            true);
 }
 

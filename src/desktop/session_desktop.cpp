@@ -13,6 +13,9 @@
 #include "platform/wayland/kwin_compositor.h"
 #include "platform/wayland/portal_hot_keys.h"
 #include "platform/wayland/shortcut_binding.h"
+#include "platform/wayland/sway_compositor.h"
+#include "platform/wayland/sway_panel_window_system.h"
+#include "platform/wayland/virtual_keyboard_copy_keystroke.h"
 #include "platform/wayland/wayland_copy_keystroke.h"
 #include "platform/wayland/wayland_pasteboard.h"
 #include "platform/wayland/wayland_permissions.h"
@@ -22,6 +25,7 @@
 #include "platform/x11/x11_copy_keystroke.h"
 #include "platform/x11/x11_hot_keys.h"
 #include "platform/x11/x11_mouse_monitor.h"
+#include "platform/x11/x11_panel_window_system.h"
 #include "platform/x11/x11_pasteboard.h"
 #include "platform/x11/x11_permissions.h"
 #include "platform/x11/x11_primary_selection.h"
@@ -87,7 +91,12 @@ struct SessionDesktop::Adapters {
     std::unique_ptr<Permissions> permissions;
     std::unique_ptr<Files> files;
     std::unique_ptr<Clock> clock;
+    X11PanelWindowSystem x11PanelWindows;
+    std::unique_ptr<PanelWindowSystem> swayPanelWindows;
 
+    PanelWindowSystem& panelWindows() {
+        return swayPanelWindows ? *swayPanelWindows : x11PanelWindows;
+    }
     void buildX11(const SessionParts& parts);
     void buildWayland(const SessionParts& parts, std::string& shortcutBinding);
 };
@@ -108,33 +117,46 @@ void SessionDesktop::Adapters::buildX11(const SessionParts& parts) {
 
 void SessionDesktop::Adapters::buildWayland(const SessionParts& parts, std::string& shortcutBinding) {
     say("session", "Wayland; the popup is an Xwayland window");
-    compositor = KWinCompositor::connect(parts.privateFolder, parts.executor);
+    auto sway = SwayCompositor::connect(parts.executor);
+    const bool onSway = sway != nullptr;
+    if (onSway) {
+        swayPanelWindows = std::make_unique<SwayPanelWindowSystem>(x11PanelWindows, *sway);
+        compositor = std::move(sway);
+    } else {
+        compositor = KWinCompositor::connect(parts.privateFolder, parts.executor);
+    }
     if (!compositor) {
         compositor = std::make_unique<SilentCompositor>();
     }
+    const bool silent = compositor->name() == "none";
     auto* compositorScreens = new CompositorScreens(*qtScreens, *compositor);
     screens.reset(compositorScreens);
     say("pointer and focused window",
-        compositor->name() == "none"
-            ? "none told (fallback: the popup opens at the middle of the screen, nothing is "
-              "read around it)"
-            : compositor->name());
+        silent ? "none told (fallback: the popup opens at the middle of the screen, nothing is "
+                 "read around it)"
+        : compositor->tellsPointer()
+            ? compositor->name()
+            : compositor->name() + ", the focused window only (fallback: the popup opens at the "
+                                   "focused window, nothing is read around it)");
     workspace = std::make_unique<CompositorWorkspace>(*x11Workspace, *compositor);
     mouseMonitor = std::make_unique<ActivationMonitor>(*compositor);
     say("closing on a click elsewhere",
-        compositor->name() == "none" ? "none (fallback: Escape and the close button)"
-                                     : "another window becoming active, from " + compositor->name());
+        silent ? "none (fallback: Escape and the close button)"
+               : "another window becoming active, from " + compositor->name());
     accessibility = std::make_unique<WindowRelativeAccessibility>(
         *atspi, [compositorScreens] { return compositorScreens->lastFocusedSurface(); });
     say("accessibility", "AT-SPI, positions relative to the focused window");
 
     portal = std::make_shared<DesktopPortal>();
-    if (PortalHotKeys::offered(*portal)) {
+    // No portal of sway's offers global shortcuts: one that answers there is another
+    // desktop's, which the portal service falls back to and which cannot see sway's keys.
+    if (!onSway && PortalHotKeys::offered(*portal)) {
         hotKeys = std::make_unique<PortalHotKeys>(portal);
         say("global shortcut", "GlobalShortcuts portal");
     } else {
         hotKeys = std::make_unique<CommandHotKeys>();
-        shortcutBinding = shortcutBindingHelp(environment("XDG_CURRENT_DESKTOP"));
+        shortcutBinding =
+            shortcutBindingHelp(onSway ? "sway" : environment("XDG_CURRENT_DESKTOP"));
         say("global shortcut", "none offered (fallback: veltaro --look-up, bound in the "
                                "desktop's keyboard settings)");
     }
@@ -145,10 +167,15 @@ void SessionDesktop::Adapters::buildWayland(const SessionParts& parts, std::stri
         auto* frontmost = workspace.get();
         primarySelection = std::make_unique<WaylandPrimarySelection>(
             dataControl, [frontmost] { return frontmost->frontmostProcessID(); });
-        copyKeystroke =
-            std::make_unique<WaylandCopyKeystroke>(portal, parts.preferences, parts.executor);
         say("clipboard and primary selection", "wlr data control");
-        say("copy keystroke", "RemoteDesktop portal");
+        if (onSway) {
+            copyKeystroke = std::make_unique<VirtualKeyboardCopyKeystroke>(*compositor);
+            say("copy keystroke", "a virtual keyboard (sway's portal has no remote desktop)");
+        } else {
+            copyKeystroke =
+                std::make_unique<WaylandCopyKeystroke>(portal, parts.preferences, parts.executor);
+            say("copy keystroke", "RemoteDesktop portal");
+        }
     } else {
         pasteboard = std::make_unique<X11Pasteboard>();
         primarySelection = std::make_unique<X11PrimarySelection>();
@@ -163,7 +190,9 @@ void SessionDesktop::Adapters::buildWayland(const SessionParts& parts, std::stri
     screenCapture = std::make_unique<WaylandScreenCapture>(screenshots, qtDisplayPlacements,
                                                            parts.ownWindowsHider);
     permissions = std::make_unique<WaylandPermissions>(screenshots);
-    say("screen capture", "Screenshot portal");
+    say("screen capture", compositor->tellsPointer()
+                              ? "Screenshot portal"
+                              : "none (the compositor tells no pointer to read around)");
 }
 
 SessionDesktop::SessionDesktop(bool wayland, const SessionParts& parts)
@@ -187,5 +216,9 @@ SessionDesktop::SessionDesktop(bool wayland, const SessionParts& parts)
 }
 
 SessionDesktop::~SessionDesktop() = default;
+
+PanelWindowSystem& SessionDesktop::panelWindowSystem() {
+    return adapters_->panelWindows();
+}
 
 } // namespace veltaro

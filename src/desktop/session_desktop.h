@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop.h"
+#include "platform/panel_window_system.h"
 #include "platform/screen_capture.h"
 
 #include <memory>
@@ -35,6 +36,8 @@ class SessionDesktop {
     SessionDesktop& operator=(const SessionDesktop&) = delete;
 
     Desktop& desktop() { return *desktop_; }
+    // What the popup panel needs from the window system beyond the toolkit.
+    PanelWindowSystem& panelWindowSystem();
     // How to bind `veltaro --look-up` in the desktop's keyboard settings, where the desktop
     // gives no application a global shortcut; empty elsewhere.
     const std::string& shortcutBinding() const { return shortcutBinding_; }

@@ -21,6 +21,10 @@ class PanelWindowSystem {
     // Whether a compositor blends translucent pixels with what lies behind; without one they
     // show black, and the panel cuts its rounded corners out of its shape instead.
     virtual bool composited() = 0;
+    // Called when the shown panel turns up elsewhere than where it was put, at (x, y) of the
+    // window system's own pixels: a window manager that places floating windows itself (sway
+    // centres them at every map and resize) is asked to move it back, where it can be.
+    virtual void restorePosition(NativeWindow window, int x, int y) = 0;
 };
 
 } // namespace veltaro

@@ -1,7 +1,6 @@
 #include "ui/popup_panel.h"
 
 #include "platform/common/coordinates.h"
-
 #include "ui/style.h"
 
 #include <QGuiApplication>
@@ -36,6 +35,12 @@ void PopupPanel::resizeEvent(QResizeEvent*) {
     fitShape();
 }
 
+void PopupPanel::moveEvent(QMoveEvent*) {
+    if (QWidget::isVisible() && pos() != placed_) {
+        windowSystem_.restorePosition(winId(), placed_.x(), placed_.y());
+    }
+}
+
 // A compositor draws the card's rounded corners smooth; without one, their transparent
 // pixels would show black, so the window's shape cuts them off.
 void PopupPanel::fitShape() {
@@ -63,7 +68,9 @@ Rect PopupPanel::frame() {
 
 void PopupPanel::setFrame(Rect frame) {
     if (const auto space = GlobalSpace::current()) {
-        setGeometry(space->toQt(frame).toRect());
+        const QRect geometry = space->toQt(frame).toRect();
+        placed_ = geometry.topLeft();
+        setGeometry(geometry);
     }
 }
 

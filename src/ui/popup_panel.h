@@ -32,11 +32,14 @@ class PopupPanel : public QWidget, public PopupWindow {
   protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     void fitShape();
 
     PanelWindowSystem& windowSystem_;
+    // Where setFrame() put the panel, in Qt's pixels.
+    QPoint placed_;
     bool suspended_ = false;
     bool activateOnResume_ = false;
 };

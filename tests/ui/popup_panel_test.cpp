@@ -44,6 +44,18 @@ TEST_F(PopupPanelTest, ShowsWithoutTakingFocusAndTakesItWhenAsked) {
     EXPECT_FALSE(panel.isVisible());
 }
 
+TEST_F(PopupPanelTest, AskedToGoBackWhereItWasPutWhenTheWindowSystemMovesIt) {
+    panel.setFrame({40, 30, 470, 246});
+    const QPoint placed = panel.pos();
+    panel.orderFrontRegardless();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_TRUE(windowSystem.restored.empty());
+    // As sway does: the panel centred on the screen.
+    panel.move(placed + QPoint(200, 100));
+    ASSERT_FALSE(windowSystem.restored.empty());
+    EXPECT_EQ(windowSystem.restored.back(), std::make_pair(placed.x(), placed.y()));
+}
+
 TEST_F(PopupPanelTest, IsAFramelessToolAboveOtherWindows) {
     const Qt::WindowFlags flags = panel.windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));

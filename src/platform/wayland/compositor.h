@@ -29,6 +29,8 @@ class Compositor {
 
     // For the launch log.
     virtual std::string name() const = 0;
+    // Whether it tells the pointer at all.
+    virtual bool tellsPointer() const = 0;
     // The pointer in the compositor's space. Main thread.
     virtual std::optional<Point> pointer() = 0;
     // The focused window, as of now. Any thread.
@@ -47,6 +49,7 @@ class Compositor {
 class SilentCompositor final : public Compositor {
   public:
     std::string name() const override { return "none"; }
+    bool tellsPointer() const override { return false; }
     std::optional<Point> pointer() override { return std::nullopt; }
     std::optional<FocusedWindow> focusedWindow() override { return std::nullopt; }
     std::optional<FocusedWindow> lastFocusedWindow() override { return std::nullopt; }

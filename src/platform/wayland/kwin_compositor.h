@@ -28,6 +28,7 @@ class KWinCompositor final : public Compositor {
     KWinCompositor& operator=(const KWinCompositor&) = delete;
 
     std::string name() const override { return "KWin scripts"; }
+    bool tellsPointer() const override { return true; }
     std::optional<Point> pointer() override;
     std::optional<FocusedWindow> focusedWindow() override;
     std::optional<FocusedWindow> lastFocusedWindow() override;

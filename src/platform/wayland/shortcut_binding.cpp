@@ -26,8 +26,8 @@ std::string shortcutBindingHelp(std::string_view currentDesktop) {
     }
     if (names(currentDesktop, "sway")) {
         return "This desktop gives the shortcut to no application: add "
-               "\"bindsym Mod1+Shift+q exec veltaro --look-up\" (or Ctrl+Shift+q) to "
-               "~/.config/sway/config and reload sway.";
+               "\"bindsym --no-repeat Mod1+Shift+q exec veltaro --look-up\" (or Ctrl+Shift+q) "
+               "to ~/.config/sway/config and reload sway.";
     }
     return "This desktop gives the shortcut to no application: bind it to the command "
            "veltaro --look-up in its keyboard settings.";

@@ -11,6 +11,8 @@ class X11PanelWindowSystem : public PanelWindowSystem {
   public:
     void prepareToMap(NativeWindow window, std::uint32_t background) override;
     bool composited() override;
+    // X11 window managers keep a panel where it asked to be.
+    void restorePosition(NativeWindow, int, int) override {}
 };
 
 } // namespace veltaro

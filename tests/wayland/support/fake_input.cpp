@@ -1,6 +1,8 @@
 #include "support/fake_input.h"
 
 #include "fake-input-client-protocol.h"
+#include "platform/wayland/virtual_keyboard.h"
+#include "wlr_virtual_pointer_unstable_v1.h"
 
 #include <chrono>
 #include <cstring>
@@ -19,18 +21,66 @@ using namespace std::chrono_literals;
 // one, as typed.
 constexpr auto keyGap = 15ms;
 
-void bindFakeInput(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-                   std::uint32_t version) {
-    if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0) {
-        *static_cast<org_kde_kwin_fake_input**>(data) =
-            static_cast<org_kde_kwin_fake_input*>(wl_registry_bind(
-                registry, name, &org_kde_kwin_fake_input_interface, version < 4 ? version : 4));
-    }
-}
+constexpr auto syncTimeout = 5s;
 
 void ignoreRemoval(void*, wl_registry*, std::uint32_t) {}
 
-constexpr wl_registry_listener registryListener{bindFakeInput, ignoreRemoval};
+} // namespace
+
+// What the compositor offers for input, and the extent of its layout (the one output's mode).
+struct FakeInput::Globals {
+    org_kde_kwin_fake_input* fakeInput = nullptr;
+    zwlr_virtual_pointer_manager_v1* pointers = nullptr;
+    wl_seat* seat = nullptr;
+    wl_output* output = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+namespace {
+
+void bindGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                std::uint32_t version) {
+    auto& globals = *static_cast<FakeInput::Globals*>(data);
+    if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0) {
+        globals.fakeInput = static_cast<org_kde_kwin_fake_input*>(wl_registry_bind(
+            registry, name, &org_kde_kwin_fake_input_interface, version < 4 ? version : 4));
+    } else if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0) {
+        globals.pointers = static_cast<zwlr_virtual_pointer_manager_v1*>(
+            wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
+    } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && globals.seat == nullptr) {
+        globals.seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+    } else if (std::strcmp(interface, wl_output_interface.name) == 0 && globals.output == nullptr) {
+        globals.output =
+            static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 1));
+    }
+}
+
+constexpr wl_registry_listener registryListener{bindGlobal, ignoreRemoval};
+
+void outputGeometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                    std::int32_t, const char*, const char*, std::int32_t) {}
+
+void outputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height,
+                std::int32_t) {
+    if ((flags & WL_OUTPUT_MODE_CURRENT) != 0) {
+        auto& globals = *static_cast<FakeInput::Globals*>(data);
+        globals.width = width;
+        globals.height = height;
+    }
+}
+
+constexpr wl_output_listener outputListener{outputGeometry, outputMode, nullptr, nullptr};
+
+// What was bound only to make the input devices.
+void releaseGlobals(FakeInput::Globals& globals) {
+    if (globals.pointers != nullptr)
+        zwlr_virtual_pointer_manager_v1_destroy(globals.pointers);
+    if (globals.seat != nullptr)
+        wl_seat_destroy(globals.seat);
+    if (globals.output != nullptr)
+        wl_output_destroy(globals.output);
+}
 
 // The evdev code of a character on a US layout, and whether it needs Shift.
 std::pair<int, bool> keyOf(char c) {
@@ -60,20 +110,55 @@ FakeInput::FakeInput() : display_(wl_display_connect(nullptr)) {
     if (display_ == nullptr) {
         throw std::runtime_error("FakeInput: no Wayland display");
     }
-    wl_registry* registry = wl_display_get_registry(display_);
-    wl_registry_add_listener(registry, &registryListener, &input_);
-    wl_display_roundtrip(display_);
-    wl_registry_destroy(registry);
-    if (input_ == nullptr) {
-        wl_display_disconnect(display_);
-        throw std::runtime_error("FakeInput: the compositor offers no org_kde_kwin_fake_input");
+    Globals globals;
+    bindGlobals(globals);
+    input_ = globals.fakeInput;
+    if (input_ != nullptr) {
+        org_kde_kwin_fake_input_authenticate(input_, "veltaro-tests", "end-to-end tests");
+        releaseGlobals(globals);
+        flush();
+        return;
     }
-    org_kde_kwin_fake_input_authenticate(input_, "veltaro-tests", "end-to-end tests");
-    flush();
+    keyboard_ = VirtualKeyboard::connect(std::chrono::steady_clock::now() + syncTimeout);
+    if (globals.pointers != nullptr && globals.seat != nullptr) {
+        pointer_ = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(globals.pointers,
+                                                                           globals.seat);
+        layoutWidth_ = globals.width;
+        layoutHeight_ = globals.height;
+        flush();
+    }
+    releaseGlobals(globals);
+    if (!keyboard_ || pointer_ == nullptr) {
+        if (pointer_ != nullptr) {
+            zwlr_virtual_pointer_v1_destroy(pointer_);
+        }
+        keyboard_.reset();
+        wl_display_disconnect(display_);
+        throw std::runtime_error(
+            "FakeInput: the compositor offers neither org_kde_kwin_fake_input nor virtual "
+            "keyboards and pointers");
+    }
+}
+
+void FakeInput::bindGlobals(Globals& globals) {
+    wl_registry* registry = wl_display_get_registry(display_);
+    wl_registry_add_listener(registry, &registryListener, &globals);
+    wl_display_roundtrip(display_);
+    if (globals.output != nullptr) {
+        wl_output_add_listener(globals.output, &outputListener, &globals);
+        wl_display_roundtrip(display_);
+    }
+    wl_registry_destroy(registry);
 }
 
 FakeInput::~FakeInput() {
-    org_kde_kwin_fake_input_destroy(input_);
+    if (input_ != nullptr) {
+        org_kde_kwin_fake_input_destroy(input_);
+    }
+    if (pointer_ != nullptr) {
+        zwlr_virtual_pointer_v1_destroy(pointer_);
+    }
+    keyboard_.reset();
     wl_display_disconnect(display_);
 }
 
@@ -82,17 +167,26 @@ void FakeInput::flush() {
 }
 
 void FakeInput::key(int code, bool pressed) {
-    org_kde_kwin_fake_input_keyboard_key(input_, static_cast<std::uint32_t>(code),
-                                         pressed ? WL_KEYBOARD_KEY_STATE_PRESSED
-                                                 : WL_KEYBOARD_KEY_STATE_RELEASED);
-    flush();
+    if (keyboard_) {
+        keyboard_->key(static_cast<std::uint32_t>(code), pressed);
+        keyboard_->sync(std::chrono::steady_clock::now() + syncTimeout);
+    } else {
+        org_kde_kwin_fake_input_keyboard_key(input_, static_cast<std::uint32_t>(code),
+                                             pressed ? WL_KEYBOARD_KEY_STATE_PRESSED
+                                                     : WL_KEYBOARD_KEY_STATE_RELEASED);
+        flush();
+    }
     std::this_thread::sleep_for(keyGap);
 }
 
 void FakeInput::button(int code, bool pressed) {
-    org_kde_kwin_fake_input_button(input_, static_cast<std::uint32_t>(code),
-                                   pressed ? WL_POINTER_BUTTON_STATE_PRESSED
-                                           : WL_POINTER_BUTTON_STATE_RELEASED);
+    const auto state = pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED;
+    if (pointer_ != nullptr) {
+        zwlr_virtual_pointer_v1_button(pointer_, 0, static_cast<std::uint32_t>(code), state);
+        zwlr_virtual_pointer_v1_frame(pointer_);
+    } else {
+        org_kde_kwin_fake_input_button(input_, static_cast<std::uint32_t>(code), state);
+    }
     flush();
     std::this_thread::sleep_for(keyGap);
 }
@@ -118,8 +212,15 @@ void FakeInput::type(const std::string& text) {
 }
 
 void FakeInput::moveTo(double x, double y) {
-    org_kde_kwin_fake_input_pointer_motion_absolute(input_, wl_fixed_from_double(x),
-                                                    wl_fixed_from_double(y));
+    if (pointer_ != nullptr) {
+        zwlr_virtual_pointer_v1_motion_absolute(
+            pointer_, 0, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+            static_cast<std::uint32_t>(layoutWidth_), static_cast<std::uint32_t>(layoutHeight_));
+        zwlr_virtual_pointer_v1_frame(pointer_);
+    } else {
+        org_kde_kwin_fake_input_pointer_motion_absolute(input_, wl_fixed_from_double(x),
+                                                        wl_fixed_from_double(y));
+    }
     flush();
 }
 

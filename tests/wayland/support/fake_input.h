@@ -1,20 +1,29 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 struct wl_display;
+struct wl_registry;
 struct org_kde_kwin_fake_input;
+struct zwlr_virtual_pointer_v1;
+
+namespace veltaro {
+class VirtualKeyboard;
+}
 
 namespace veltaro::test {
 
-// Input through KWin's org_kde_kwin_fake_input protocol, which goes through KWin's own input
-// path as a real keyboard and mouse do: keys reach the focused native window and the global
-// shortcuts, never an Xwayland grab that a real key would not reach (XTest does). KWin must
-// run without permission checks (WaylandSession starts it so). Key codes are evdev's.
+// Input through KWin's org_kde_kwin_fake_input protocol, or on wlroots compositors (sway)
+// through a virtual keyboard and a virtual pointer, which go through the compositor's own
+// input path as a real keyboard and mouse do: keys reach the focused native window and the
+// global shortcuts or bindings, never an Xwayland grab that a real key would not reach
+// (XTest does). KWin must run without permission checks (WaylandSession starts it so). Key
+// codes are evdev's.
 class FakeInput {
   public:
-    // Connects to WAYLAND_DISPLAY; throws std::runtime_error without the protocol.
+    // Connects to WAYLAND_DISPLAY; throws std::runtime_error without either protocol.
     FakeInput();
     FakeInput(const FakeInput&) = delete;
     FakeInput& operator=(const FakeInput&) = delete;
@@ -31,12 +40,21 @@ class FakeInput {
     // One key going down or up, for keys held while something else happens.
     void key(int code, bool pressed);
 
+    struct Globals;
+
   private:
     void button(int code, bool pressed);
     void flush();
 
+    void bindGlobals(Globals& globals);
+
     wl_display* display_ = nullptr;
     org_kde_kwin_fake_input* input_ = nullptr;
+    // The wlroots protocols, where KWin's is not offered.
+    std::unique_ptr<VirtualKeyboard> keyboard_;
+    zwlr_virtual_pointer_v1* pointer_ = nullptr;
+    int layoutWidth_ = 0;
+    int layoutHeight_ = 0;
 };
 
 // evdev key codes the tests use.
