@@ -170,6 +170,16 @@ TEST_F(PasteboardCopyTest, AWriteWhileTheClipboardIsSavedIsSavedInstead) {
     }
 }
 
+// The keystroke waits for the shortcut's keys before the save: a write in that wait is the
+// user's newest clipboard, kept, and not taken for the copy.
+TEST_F(PasteboardCopyTest, AWriteWhileTheKeystrokeGetsReadyIsKeptAndNotTakenForTheCopy) {
+    const std::vector<PasteboardItem> newer{textItem("written while the keys went up")};
+    keystroke.whilePreparing = [&] { pasteboard.writeFromOtherApplication(newer); };
+    keystroke.copyLandsAfter(0.05, {textItem("Quran 2:255")});
+    EXPECT_EQ(copy(), "Quran 2:255");
+    EXPECT_EQ(pasteboard.contents, newer);
+}
+
 TEST_F(PasteboardCopyTest, AClipboardThatNeverHoldsStillIsLeftAlone) {
     int writes = 0;
     pasteboard.afterItemsRead = [&] {
