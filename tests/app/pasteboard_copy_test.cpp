@@ -176,7 +176,7 @@ TEST_F(PasteboardCopyTest, AWriteWhileTheKeystrokeGetsReadyIsKeptAndNotTakenForT
     const std::vector<PasteboardItem> newer{textItem("written while the keys went up")};
     keystroke.whilePreparing = [&] { pasteboard.writeFromOtherApplication(newer); };
     keystroke.copyLandsAfter(0.05, {textItem("Quran 2:255")});
-    EXPECT_EQ(copy(), "Quran 2:255");
+    EXPECT_EQ(copy(), CleanedText{"Quran 2:255"});
     EXPECT_EQ(pasteboard.contents, newer);
 }
 
