@@ -21,6 +21,7 @@
 #include "screen_scenes.h"
 #include "support/child_process.h"
 #include "support/compositor.h"
+#include "support/qt_application.h"
 #include "support/test_session.h"
 #include "support/text_image.h"
 #include "support/window_manager.h"
@@ -128,9 +129,6 @@ Image settledBand(X11ScreenCapture& capture, const CaptureRegion& region) {
 }
 
 std::vector<Band> drawAndCapture(const std::vector<Scene>& all) {
-    const test::TestSession session(
-        {.atspiBus = false,
-         .screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"});
     const auto windowManager = test::startWindowManager();
     const auto compositor = test::startCompositor();
     std::vector<Band> bands;
@@ -292,6 +290,12 @@ Options parse(int argc, char** argv) {
 }
 
 int run(const Options& options) {
+    // The desktop draws the scenes; its Qt application also draws the recogniser's digit
+    // templates.
+    const test::TestSession session(
+        {.atspiBus = false,
+         .screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"});
+    test::qtApplication();
     std::vector<Scene> all = scenes(options.seed, options.lines);
     std::vector<Band> bands =
         options.replay.empty() ? std::vector<Band>{} : replay(all, options.replay);
@@ -336,6 +340,7 @@ int run(const Options& options) {
     for (const auto& [group, tally] : tallies) {
         print(group, tally);
     }
+    test::destroyQtApplication();
     return 0;
 }
 

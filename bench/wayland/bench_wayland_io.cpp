@@ -94,8 +94,10 @@ void measureSession(int warmCalls, std::map<std::string, std::vector<double>>& f
     InlineExecutor executor;
     WaylandCopyKeystroke keystroke(std::make_shared<DesktopPortal>(), preferences, executor);
     SteadyClock clock;
-    const auto copy = onBackground(
-        [&] { return copySelectionViaPasteboard(pasteboard, keystroke, clock) == "Quran 2:255"; });
+    const auto copy = onBackground([&] {
+        return copySelectionViaPasteboard(pasteboard, keystroke, clock) ==
+               CleanedText{"Quran 2:255"};
+    });
     figures["copy through the clipboard, first"].push_back(millisecondsOf(copy));
     for (int i = 0; i < warmCalls; ++i) {
         figures["copy through the clipboard, warm"].push_back(millisecondsOf(copy));

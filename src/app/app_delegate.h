@@ -6,6 +6,7 @@
 #include "app/popup_view_factory.h"
 #include "app/task.h"
 #include "app/text_capture.h"
+#include "core/lookup_input.h"
 #include "core/lookup_source.h"
 #include "platform/executor.h"
 #include "platform/files.h"
@@ -65,7 +66,8 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
 
     // Lookups.
     void lookupSelection(Point at, bool allowScreen);
-    void lookUp(const std::string& text, LookupSource source);
+    // `end`: whether the text is what a reader kept of a longer one.
+    void lookUp(const std::string& text, LookupSource source, TextEnd end = TextEnd::whole);
     void scanScreen();
     void screenButton();
 

@@ -1,9 +1,8 @@
 #include "app/app_delegate.h"
+#include "app/cleaned_text.h"
 #include "app/screen_references.h"
 #include "app/wording.h"
 #include "core/lookup_input.h"
-#include "core/lookup_prefix.h"
-#include "core/trim.h"
 
 namespace veltaro {
 
@@ -67,7 +66,7 @@ std::optional<Point> AppDelegate::accessibilityPoint(Point p) {
 void AppDelegate::selectionRead(const Selection& selection, bool allowScreen) {
     const auto& value = selection.value();
     if (auto text = std::get_if<Selection::Text>(&value)) {
-        lookUp(text->text, LookupSource::selection);
+        lookUp(text->text, LookupSource::selection, text->end);
     } else if (std::holds_alternative<Selection::Protected>(value)) {
         model_.setCanReadScreen(false);
         render(popup::Message{"Protected field",
@@ -85,15 +84,16 @@ void AppDelegate::selectionRead(const Selection& selection, bool allowScreen) {
     }
 }
 
-void AppDelegate::lookUp(const std::string& text, LookupSource source) {
+void AppDelegate::lookUp(const std::string& text, LookupSource source, TextEnd end) {
     cancelWork();
-    std::string trimmedText(trimmed(lookupText(text)));
-    if (trimmedText.empty()) {
+    const CleanedText query = cutAndTrimmed(text, TrimmedCharacters::whiteSpace);
+    if (query.text.empty()) {
         render(popup::Ready{}, true);
         return;
     }
-    model_.setQuery(trimmedText);
-    Search search = LookupInput::parse(trimmedText, source);
+    model_.setQuery(query.text);
+    const Search search =
+        LookupInput::parse(query.text, source, end == TextEnd::cut ? TextEnd::cut : query.end);
     if (auto references = search.referenceList()) {
         render(popup::Results{*references}, false);
     } else {

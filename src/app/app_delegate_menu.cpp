@@ -95,9 +95,9 @@ void AppDelegate::shortcutChosen(Shortcut choice, bool registered) {
         return;
     }
     begin(services_.screens.pointerLocation());
-    render(popup::Message{"Shortcut unavailable", "Another app may be using " +
-                                                      std::string(glyphs(choice)) + ". " +
-                                                      std::string(text(Text::chooseAnotherShortcut))},
+    render(popup::Message{"Shortcut unavailable",
+                          "Another app may be using " + std::string(glyphs(choice)) + ". " +
+                              std::string(text(Text::chooseAnotherShortcut))},
            true);
 }
 

@@ -108,15 +108,19 @@ std::optional<LineChoice> chooseLines(const CaptureRegion& region,
     return choice;
 }
 
-// The nearest line, the block stacked with it, and the close neighbours, in that order.
+// The nearest line, the block stacked with it, and the close neighbours, in that order. A
+// line whose number could not be read with confidence gives no text: nothing near the
+// pointer rather than a guess, and rather than a neighbour's citation when the line pointed
+// at is the unsure one.
 std::vector<std::string> candidateTexts(const CaptureRegion& region,
                                         const std::vector<RecognizedLine>& lines) {
     const std::optional<LineChoice> choice = chooseLines(region, lines);
-    if (!choice) {
+    const auto unsure = [&](std::size_t i) { return lines[i].best->unsure; };
+    if (!choice || unsure(choice->nearest)) {
         return {};
     }
     std::vector<std::string> texts{lines[choice->nearest].best->text};
-    if (!choice->block.empty()) {
+    if (!choice->block.empty() && std::ranges::none_of(choice->block, unsure)) {
         std::string block;
         for (const std::size_t i : choice->block) {
             block += (block.empty() ? "" : " ") + lines[i].best->text;
@@ -124,7 +128,9 @@ std::vector<std::string> candidateTexts(const CaptureRegion& region,
         texts.push_back(std::move(block));
     }
     for (const std::size_t i : choice->neighbours) {
-        texts.push_back(lines[i].best->text);
+        if (!unsure(i)) {
+            texts.push_back(lines[i].best->text);
+        }
     }
     return texts;
 }

@@ -1,20 +1,24 @@
 #include "app/cleaned_text.h"
 
 #include "core/lookup_prefix.h"
-#include "core/trim.h"
 
 namespace veltaro {
 
-std::optional<std::string> cleanedText(const std::optional<std::string>& text) {
+CleanedText cutAndTrimmed(std::string_view text, TrimmedCharacters characters) {
+    const LookupPrefix prefix = lookupPrefix(text);
+    return {std::string{trimmed(text.substr(0, prefix.length), characters)},
+            prefix.cut ? TextEnd::cut : TextEnd::whole};
+}
+
+std::optional<CleanedText> cleanedText(const std::optional<std::string>& text) {
     if (!text) {
         return std::nullopt;
     }
-    const std::string_view kept =
-        trimmed(lookupText(*text), TrimmedCharacters::separatorsAndLineBreaks);
-    if (kept.empty()) {
+    CleanedText cleaned = cutAndTrimmed(*text, TrimmedCharacters::separatorsAndLineBreaks);
+    if (cleaned.text.empty()) {
         return std::nullopt;
     }
-    return std::string{kept};
+    return cleaned;
 }
 
 } // namespace veltaro

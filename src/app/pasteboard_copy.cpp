@@ -142,8 +142,13 @@ void restore(Pasteboard& pasteboard, Clock& clock, const Saved& user,
 
 } // namespace
 
-std::optional<std::string> copySelectionViaPasteboard(Pasteboard& pasteboard,
+std::optional<CleanedText> copySelectionViaPasteboard(Pasteboard& pasteboard,
                                                       CopyKeystroke& keystroke, Clock& clock) {
+    // The slow part comes before the save: a write that lands while it runs is the user's
+    // clipboard, not the copy.
+    if (!keystroke.prepare()) {
+        return std::nullopt;
+    }
     const auto user = save(pasteboard);
     // Contents that cannot be saved could not be put back: leave the clipboard alone.
     if (!user || !keystroke.post()) {

@@ -1,10 +1,8 @@
 #include "app/primary_text.h"
 
-#include "app/cleaned_text.h"
-
 namespace veltaro {
 
-std::optional<std::string> primarySelectionText(PrimarySelection& primary, Pid frontmostPID) {
+std::optional<CleanedText> primarySelectionText(PrimarySelection& primary, Pid frontmostPID) {
     if (primary.ownerProcessID() != frontmostPID || primary.selectionInProgress()) {
         return std::nullopt;
     }

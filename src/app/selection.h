@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/cleaned_text.h"
 #include "platform/accessibility.h"
 #include "platform/clock.h"
 #include "platform/geometry.h"
@@ -8,7 +9,6 @@
 #include "platform/workspace.h"
 
 #include <optional>
-#include <string>
 #include <variant>
 
 namespace veltaro {
@@ -26,10 +26,8 @@ struct SelectionServices {
 // The outcome of reading the text the user selected in the frontmost application.
 class Selection {
   public:
-    struct Text {
-        std::string text; // cleaned: not empty, at most 8000 characters, trimmed
-        friend bool operator==(const Text&, const Text&) = default;
-    };
+    // Not empty, with whether the selection went on after the cut.
+    using Text = CleanedText;
     struct Protected {
         friend bool operator==(const Protected&, const Protected&) = default;
     };

@@ -37,7 +37,7 @@ std::optional<Element> elementAttribute(Accessibility& ax, Attribute name, const
 
 // The text of the element's own selection, tried as plain text, as a range and, in a web
 // area, as a text-marker range.
-std::optional<std::string> selectedText(Accessibility& ax, const Element& element) {
+std::optional<CleanedText> selectedText(Accessibility& ax, const Element& element) {
     if (auto text = cleanedText(stringOf(ax.attribute(element, Attribute::selectedText)))) {
         return text;
     }
@@ -71,7 +71,7 @@ Selection readSelection(const Element& start, Accessibility& ax, Clock& clock) {
             return Selection{Selection::Protected{}};
         }
         if (auto text = selectedText(ax, current)) {
-            return Selection{Selection::Text{std::move(*text)}};
+            return Selection{std::move(*text)};
         }
         const std::optional<Element> parent = elementAttribute(ax, Attribute::parent, current);
         if (!parent || ax.equal(*parent, current) || examined == walkLimit) {
@@ -155,7 +155,7 @@ Selection Selection::read(std::optional<Point> at, std::optional<Pid> frontmostP
     }
     if (frontmostPID) {
         if (auto text = primarySelectionText(services.primarySelection, *frontmostPID)) {
-            return Selection{Text{std::move(*text)}};
+            return Selection{std::move(*text)};
         }
     }
     if (keystrokeReachesTerminal(ax, focused, services.workspace)) {
@@ -163,7 +163,7 @@ Selection Selection::read(std::optional<Point> at, std::optional<Pid> frontmostP
     }
     if (auto text = copySelectionViaPasteboard(services.pasteboard, services.copyKeystroke,
                                                services.clock)) {
-        return Selection{Text{std::move(*text)}};
+        return Selection{std::move(*text)};
     }
     return unavailable;
 }

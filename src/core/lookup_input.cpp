@@ -80,9 +80,10 @@ bool runsIntoTheCut(const PatternSearch& search, const PatternMatch& match) {
     return !holdsLetterOrDigit(search.text().substr(static_cast<std::size_t>(match.whole.end)));
 }
 
-Search parseWith(std::string_view utf8Text, LookupSource source, Reading reading) {
+Search parseWith(std::string_view utf8Text, LookupSource source, TextEnd end, Reading reading) {
     const LookupPrefix prefix =
         reading == Reading::fast ? lookupPrefix(utf8Text) : plainLookupPrefix(utf8Text);
+    const bool cut = prefix.cut || end == TextEnd::cut;
     const icu::UnicodeString text =
         referenceText(toUtf16(utf8Text.substr(0, prefix.length)), reading);
     const PatternSearch search{text, reading};
@@ -90,7 +91,7 @@ Search parseWith(std::string_view utf8Text, LookupSource source, Reading reading
     std::vector<Found> found;
     found.reserve(matches.size());
     for (const NamedMatch& named : matches) {
-        if (prefix.cut && runsIntoTheCut(search, named.match)) {
+        if (cut && runsIntoTheCut(search, named.match)) {
             continue;
         }
         auto outcome = checkedReference(search, named.collection, named.match);
@@ -115,11 +116,15 @@ Search parseWith(std::string_view utf8Text, LookupSource source, Reading reading
 } // namespace
 
 Search LookupInput::parse(std::string_view utf8Text, LookupSource source) {
-    return parseWith(utf8Text, source, Reading::fast);
+    return parse(utf8Text, source, TextEnd::whole);
+}
+
+Search LookupInput::parse(std::string_view utf8Text, LookupSource source, TextEnd end) {
+    return parseWith(utf8Text, source, end, Reading::fast);
 }
 
 Search lookup_detail::parsePlainly(std::string_view utf8Text, LookupSource source) {
-    return parseWith(utf8Text, source, Reading::plain);
+    return parseWith(utf8Text, source, TextEnd::whole, Reading::plain);
 }
 
 } // namespace veltaro

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <unicode/normalizer2.h>
+#include <unicode/utf16.h>
 
 namespace veltaro::lookup_detail {
 
@@ -90,54 +91,54 @@ icu::UnicodeString fastReferenceText(std::u16string_view text) {
     return normalized;
 }
 
-// Builds the reference text from NFKC text, each scalar mapped on its own, with the source
-// span of every code unit.
+// Builds the reference text from NFKC text, with the source span of every code unit. Every
+// scalar that the mapping changes is a single code unit, so units go one at a time.
 class MappedText {
   public:
-    explicit MappedText(std::vector<SourceSpan>& sources) : sources_(sources) {}
+    MappedText(std::vector<SourceSpan>& sources, std::size_t length) : sources_(sources) {
+        units_.reserve(length);
+        sources_.reserve(sources_.size() + length);
+    }
 
     // Text that is its own source: each scalar comes from where it stands.
-    void appendOwn(const icu::UnicodeString& input, int32_t from, int32_t to) {
-        for (int32_t i = from; i < to;) {
-            int32_t unchanged = i;
-            while (unchanged < to && input.charAt(unchanged) < firstMappedUnit) {
-                ++unchanged;
+    void appendOwn(std::u16string_view input, int32_t from, int32_t to) {
+        for (int32_t i = from; i < to; ++i) {
+            const char16_t c = input[static_cast<std::size_t>(i)];
+            if (U16_IS_LEAD(c) && i + 1 < to &&
+                U16_IS_TRAIL(input[static_cast<std::size_t>(i) + 1])) {
+                units_.append(input.substr(static_cast<std::size_t>(i), 2));
+                sources_.insert(sources_.end(), 2, {i, i + 2});
+                ++i;
+            } else {
+                add(c, {i, i + 1});
             }
-            if (unchanged > i) {
-                text.append(input, i, unchanged - i);
-                for (; i < unchanged; ++i) {
-                    sources_.push_back({i, i + 1});
-                }
-                continue;
-            }
-            const int32_t next = input.moveIndex32(i, 1);
-            add(input.char32At(i), {i, next});
-            i = next;
         }
     }
 
     // Text that was normalised together from one stretch of the input.
     void appendFrom(const icu::UnicodeString& normalized, SourceSpan span) {
-        for (int32_t i = 0; i < normalized.length(); i = normalized.moveIndex32(i, 1)) {
-            add(normalized.char32At(i), span);
+        for (int32_t i = 0; i < normalized.length(); ++i) {
+            add(normalized.charAt(i), span);
         }
     }
 
-    icu::UnicodeString text;
+    icu::UnicodeString text() const {
+        return icu::UnicodeString(units_.data(), static_cast<int32_t>(units_.size()));
+    }
 
   private:
+    std::u16string units_;
     std::vector<SourceSpan>& sources_;
 
-    void add(UChar32 c, SourceSpan span) {
-        if (isDropped(c)) {
-            return;
+    void add(char16_t c, SourceSpan span) {
+        if (c >= firstMappedUnit && c <= lastMappedUnit) {
+            if (isDropped(c)) {
+                return;
+            }
+            c = static_cast<char16_t>(withAsciiDigits(c));
         }
-        c = withAsciiDigits(c);
-        text.append(c);
+        units_ += c;
         sources_.push_back(span);
-        if (c > 0xFFFF) {
-            sources_.push_back(span);
-        }
     }
 };
 
@@ -153,9 +154,8 @@ icu::UnicodeString referenceText(std::u16string_view text, std::vector<SourceSpa
     const icu::Normalizer2& normalizer = nfkc();
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString input(false, text.data(), static_cast<int32_t>(text.size()));
-    MappedText mapped{sources};
+    MappedText mapped{sources, text.size()};
     const int32_t length = input.length();
-    sources.reserve(sources.size() + text.size());
     icu::UnicodeString normalized;
     int32_t start = 0;
     while (start < length) {
@@ -163,7 +163,7 @@ icu::UnicodeString referenceText(std::u16string_view text, std::vector<SourceSpa
         const int32_t normalEnd =
             start + normalizer.spanQuickCheckYes(input.tempSubString(start), status);
         abortOnFailure(status);
-        mapped.appendOwn(input, start, normalEnd);
+        mapped.appendOwn(text, start, normalEnd);
         if (normalEnd == length) {
             break;
         }
@@ -177,7 +177,7 @@ icu::UnicodeString referenceText(std::u16string_view text, std::vector<SourceSpa
         mapped.appendFrom(normalized, {normalEnd, stretchEnd});
         start = stretchEnd;
     }
-    return mapped.text;
+    return mapped.text();
 }
 
 } // namespace veltaro::lookup_detail

@@ -54,6 +54,7 @@ void say(const char* interface, const std::string& backend) {
 // it replaces could not be saved and put back for native applications.
 class NoCopyKeystroke final : public CopyKeystroke {
   public:
+    bool prepare() override { return false; }
     bool post() override { return false; }
 };
 

@@ -60,7 +60,11 @@ class CopyKeystroke {
   public:
     virtual ~CopyKeystroke() = default;
 
-    // Posts the keystroke; false when it could not be made (nothing was posted).
+    // Gets the keystroke ready, which may take a while (the shortcut's keys released, a
+    // session opened), so that the clipboard saved after it is still the user's when post()
+    // sends the keys; false when the keystroke cannot be made.
+    virtual bool prepare() = 0;
+    // Posts the keystroke at once; false when it could not be made (nothing was posted).
     virtual bool post() = 0;
 };
 

@@ -15,6 +15,9 @@ namespace veltaro {
 struct RecognizedText {
     std::string text;
     float confidence = 0; // 0 to 1
+    // Some of its characters (the digits of a number) could not be read with confidence: they
+    // stand as "؟" in the text.
+    bool unsure = false;
 };
 
 struct RecognizedLine {

@@ -6,8 +6,7 @@
 
 namespace veltaro {
 
-DecorativeImage::DecorativeImage(QPixmap pixmap, QBoxLayout& layout)
-    : pixmap_(std::move(pixmap)) {
+DecorativeImage::DecorativeImage(QPixmap pixmap, QBoxLayout& layout) : pixmap_(std::move(pixmap)) {
     const QSize size = pixmap_.deviceIndependentSize().toSize();
     space_ = new QSpacerItem(size.width(), size.height(), QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout.addSpacerItem(space_);

@@ -1,7 +1,6 @@
 #include "ui/popup_panel.h"
 
 #include "platform/common/coordinates.h"
-
 #include "ui/style.h"
 
 #include <QGuiApplication>

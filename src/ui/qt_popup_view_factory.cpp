@@ -7,8 +7,8 @@
 namespace veltaro {
 
 QtPopupViewFactory::QtPopupViewFactory(QColor tint, ResultServices services,
-                                       PanelWindowSystem& windowSystem,
-                                       std::string shortcutBinding, bool openGLFromTheStart)
+                                       PanelWindowSystem& windowSystem, std::string shortcutBinding,
+                                       bool openGLFromTheStart)
     : tint_(tint), services_(services), windowSystem_(windowSystem),
       shortcutBinding_(std::move(shortcutBinding)), openGLFromTheStart_(openGLFromTheStart) {}
 

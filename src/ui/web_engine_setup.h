@@ -15,10 +15,10 @@ void prepareForWebEngine();
 bool createSharedOpenGLContext();
 
 // Call before the first web view is put into `window`, or before the window is first shown:
-// makes the window compose through OpenGL (and the shared context, if there is none yet). Qt makes a window's native
-// window anew for that; a shown window is taken off the screen first and shown again once
-// the caller's work is done (unless the caller shows it itself, at its new size), with the
-// keyboard focus it had, so that the change never shows.
+// makes the window compose through OpenGL (and the shared context, if there is none yet). Qt makes
+// a window's native window anew for that; a shown window is taken off the screen first and shown
+// again once the caller's work is done (unless the caller shows it itself, at its new size), with
+// the keyboard focus it had, so that the change never shows.
 void prepareOpenGL(QWidget& window);
 
 } // namespace veltaro

@@ -89,6 +89,10 @@ const CaptureRegion region{1, {330, 320, 1024, 256}, {0.5, 0.5}, 2};
 RecognizedLine line(std::string text, Rect bounds, float confidence = 0.9f) {
     return {RecognizedText{std::move(text), confidence}, bounds};
 }
+// A line whose number the recogniser could not read with confidence.
+RecognizedLine unsureLine(std::string text, Rect bounds) {
+    return {RecognizedText{std::move(text), 0.9f, true}, bounds};
+}
 // Boxes on the pointer's row: one ending at it, and ones the given number of points right or
 // left of it, none overlapping another horizontally.
 const Rect underPointer{0.5 - 1.0 / 128, 0.45, 1.0 / 128, 0.1};
@@ -151,6 +155,13 @@ TEST_F(ReadTextTest, ChoosesTheLines) {
         {"neighbours beyond 60 points dropped",
          {line("nearest", underPointer), line("at 61", rightOf(61)), line("at 70", leftOf(70))},
          {"nearest"}},
+        {"an unsure nearest line gives nothing, not its neighbours' citations",
+         {unsureLine("Muslim \u061F", underPointer), line("Bukhari 1", rightOf(10))},
+         {}},
+        {"unsure neighbours and blocks are left out",
+         {line("Hadith 1", {0.35, 0.45, 0.3, 0.08}),
+          unsureLine("Muslim \u061F", {0.3, 0.55, 0.4, 0.08}), line("d20", leftOf(20))},
+         {"Hadith 1", "d20"}},
         {"only the second and third nearest are neighbours",
          {line("d30", rightOf(30)), line("d0", underPointer), line("d20", leftOf(20)),
           line("d10", rightOf(10))},

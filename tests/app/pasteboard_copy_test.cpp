@@ -20,7 +20,7 @@ class PasteboardCopyTest : public ::testing::Test {
   protected:
     PasteboardCopyTest() { pasteboard.contents = userContents; }
 
-    std::optional<std::string> copy() {
+    std::optional<CleanedText> copy() {
         return copySelectionViaPasteboard(pasteboard, keystroke, clock);
     }
 
@@ -35,7 +35,7 @@ class PasteboardCopyTest : public ::testing::Test {
 
 TEST_F(PasteboardCopyTest, TakesTheCopyAndRestoresImageAndStringByteForByte) {
     keystroke.copyLandsAfter(0.05, {textItem("  Quran 2:255\n")});
-    EXPECT_EQ(copy(), "Quran 2:255");
+    EXPECT_EQ(copy(), CleanedText{"Quran 2:255"});
     EXPECT_EQ(keystroke.posts, 1);
     EXPECT_EQ(pasteboard.contents, userContents);
     // Put back in one step: a clipboard manager would fill a cleared clipboard at once.
@@ -109,7 +109,7 @@ TEST_F(PasteboardCopyTest, SavesOnlyEntriesWithDataAndKeepsEmptyItems) {
         {{{"image/png", std::nullopt}}},
     };
     keystroke.copyLandsAfter(0.02, {textItem("Bukhari 1")});
-    EXPECT_EQ(copy(), "Bukhari 1");
+    EXPECT_EQ(copy(), CleanedText{"Bukhari 1"});
     const std::vector<PasteboardItem> expected{
         {{{FakePasteboard::plainTextType, bytes("kept")}}},
         {},
@@ -120,7 +120,7 @@ TEST_F(PasteboardCopyTest, SavesOnlyEntriesWithDataAndKeepsEmptyItems) {
 TEST_F(PasteboardCopyTest, EmptyClipboardIsClearedAndLeftEmpty) {
     pasteboard.contents.clear();
     keystroke.copyLandsAfter(0.02, {textItem("Bukhari 1")});
-    EXPECT_EQ(copy(), "Bukhari 1");
+    EXPECT_EQ(copy(), CleanedText{"Bukhari 1"});
     EXPECT_TRUE(pasteboard.contents.empty());
     EXPECT_EQ(std::ranges::count(pasteboard.log, "clear"), 1);
     EXPECT_EQ(std::ranges::count(pasteboard.log, "write"), 0);
@@ -128,7 +128,7 @@ TEST_F(PasteboardCopyTest, EmptyClipboardIsClearedAndLeftEmpty) {
 
 TEST_F(PasteboardCopyTest, LongCopyIsCutByCharactersBeforeTrimming) {
     keystroke.copyLandsAfter(0.02, {textItem("   " + std::string(8000, 'a'))});
-    EXPECT_EQ(copy(), std::string(7997, 'a'));
+    EXPECT_EQ(copy(), (CleanedText{std::string(7997, 'a'), TextEnd::cut}));
 }
 
 TEST_F(PasteboardCopyTest, WriteByAnotherApplicationAfterTheCopyIsKept) {
@@ -138,7 +138,7 @@ TEST_F(PasteboardCopyTest, WriteByAnotherApplicationAfterTheCopyIsKept) {
             pasteboard.writeTextFromOtherApplication("written meanwhile");
         }
     };
-    EXPECT_EQ(copy(), "Muslim 8");
+    EXPECT_EQ(copy(), CleanedText{"Muslim 8"});
     EXPECT_FALSE(wrote(pasteboard));
     EXPECT_EQ(pasteboard.contents, std::vector{textItem("written meanwhile")});
 }
@@ -164,9 +164,20 @@ TEST_F(PasteboardCopyTest, AWriteWhileTheClipboardIsSavedIsSavedInstead) {
                 clipboard.writeFromOtherApplication(written);
             }
         };
-        EXPECT_EQ(copySelectionViaPasteboard(clipboard, keys, virtualTime), "Quran 2:255");
+        EXPECT_EQ(copySelectionViaPasteboard(clipboard, keys, virtualTime),
+                  CleanedText{"Quran 2:255"});
         EXPECT_EQ(clipboard.contents, written);
     }
+}
+
+// The keystroke waits for the shortcut's keys before the save: a write in that wait is the
+// user's newest clipboard, kept, and not taken for the copy.
+TEST_F(PasteboardCopyTest, AWriteWhileTheKeystrokeGetsReadyIsKeptAndNotTakenForTheCopy) {
+    const std::vector<PasteboardItem> newer{textItem("written while the keys went up")};
+    keystroke.whilePreparing = [&] { pasteboard.writeFromOtherApplication(newer); };
+    keystroke.copyLandsAfter(0.05, {textItem("Quran 2:255")});
+    EXPECT_EQ(copy(), CleanedText{"Quran 2:255"});
+    EXPECT_EQ(pasteboard.contents, newer);
 }
 
 TEST_F(PasteboardCopyTest, AClipboardThatNeverHoldsStillIsLeftAlone) {
@@ -211,7 +222,8 @@ TEST_F(PasteboardCopyTest, AManagersOfferOfTheSameDataIsNoNewWrite) {
                 clipboard.writeFromOtherApplication(copied);
             }
         };
-        EXPECT_EQ(copySelectionViaPasteboard(clipboard, keys, virtualTime), "Bukhari 1");
+        EXPECT_EQ(copySelectionViaPasteboard(clipboard, keys, virtualTime),
+                  CleanedText{"Bukhari 1"});
         EXPECT_EQ(clipboard.contents, userContents);
     }
 }
@@ -221,7 +233,7 @@ TEST_F(PasteboardCopyTest, ASelectionThatReadsAsTheClipboardDoesIsStillRead) {
     const std::vector<PasteboardItem> copiedBefore{textItem("Quran 2:255")};
     pasteboard.contents = copiedBefore;
     keystroke.copyLandsAfter(0.03, copiedBefore);
-    EXPECT_EQ(copy(), "Quran 2:255");
+    EXPECT_EQ(copy(), CleanedText{"Quran 2:255"});
     EXPECT_EQ(pasteboard.contents, copiedBefore);
 }
 
@@ -235,7 +247,7 @@ TEST_F(PasteboardCopyTest, AManagerOfferingTheCopyJustAfterTheRestoreIsPutRightA
             clock.at(clock.now() + 0.01, [&] { pasteboard.writeFromOtherApplication(copied); });
         }
     };
-    EXPECT_EQ(copy(), "Muslim 8");
+    EXPECT_EQ(copy(), CleanedText{"Muslim 8"});
     EXPECT_EQ(restores, 2);
     EXPECT_EQ(pasteboard.contents, userContents);
 }

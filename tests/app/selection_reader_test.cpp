@@ -20,6 +20,10 @@ const Selection secure{Selection::Protected{}};
 Selection text(std::string value) {
     return Selection{Selection::Text{std::move(value)}};
 }
+// What a reader kept of a longer selection.
+Selection cutText(std::string value) {
+    return Selection{Selection::Text{std::move(value), TextEnd::cut}};
+}
 
 AttributeRead of(AttributeValue value) {
     return AttributeRead::of(std::move(value));
@@ -87,7 +91,7 @@ const ReadCase elementCases[] = {
      [](auto& ax) {
          ax.set("field", Attribute::selectedText, of("  " + repeated("e\u0301", 8001)));
      },
-     text(repeated("e\u0301", 7998))},
+     cutText(repeated("e\u0301", 7998))},
     {"whitespace-only selection falls through to the range",
      [](auto& ax) {
          ax.set("field", Attribute::selectedText, of(" \n "));

@@ -1,4 +1,6 @@
 #include "core/lookup_input.h"
+#include "core/lookup_prefix.h"
+#include "core/trim.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -349,6 +351,21 @@ TEST(LookupInput, ANumberThatRunsIntoTheCutIsNoNumberOfTheText) {
         {repeated(" ", 7995) + "2:255", "quran 2:255"},
         {repeated(" ", 7996) + "2:255", enterReference},
     });
+}
+
+// What a caller keeps of a text, trimmed and told whether it was cut, reads as the text does.
+TEST(LookupInput, ATextThatACallerCutReadsAsTheLongerText) {
+    for (const std::string& text :
+         {cutAfter("Quran 2:255", 11), cutAfter("Quran 2:255 x", 11), cutAfter("Quran 2:255", 10),
+          cutAfter("Quran 2:255", 10, "  \n"), cutAfter("Quran 2:255   ", 13),
+          cutAfter("Bukhari 5 times", 10), cutAfter("Bukhari 5 and", 12)}) {
+        const LookupPrefix prefix = lookupPrefix(text);
+        const std::string_view kept = trimmed(std::string_view{text}.substr(0, prefix.length));
+        EXPECT_EQ(LookupInput::parse(kept, LookupSource::typed,
+                                     prefix.cut ? TextEnd::cut : TextEnd::whole),
+                  LookupInput::parse(text, LookupSource::typed))
+            << text.substr(7980);
+    }
 }
 
 TEST(LookupInput, ACharacterOfMoreThan32CodePointsEndsTheText) {

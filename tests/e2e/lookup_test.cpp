@@ -119,6 +119,33 @@ INSTANTIATE_TEST_SUITE_P(
                     SelectionCase{"xterm", "Bukhari 1", "Sahih al-Bukhari 1", "/bukhari:1"}),
     [](const auto& info) { return info.param.application; });
 
+// Only the first 8000 characters of a selection are read: a number that the cut splits is no
+// number of the text, while a citation before the cut is looked up.
+TEST_F(Lookup, ALongSelectionCutInsideANumberGivesNoOtherVerse) {
+    setPreference("hasOpened", "true");
+    launch();
+    // The field with all of the text selected, looked up; the field stays open while the
+    // returned window lives.
+    const auto lookUpSelected = [&](const std::string& text) {
+        TestWindow window = gtkEntry(text, 0, static_cast<int>(text.size()));
+        moveTo(window.box.centerX(), window.box.centerY());
+        keys("alt+shift+q");
+        return window;
+    };
+    {
+        const auto window = lookUpSelected(std::string(7989, 'x') + " Quran 2:255");
+        ASSERT_TRUE(waitForElement("Check the reference"));
+        const auto shownNow = shown();
+        EXPECT_TRUE(findElement(shownNow, "Enter a reference such as Quran 2:255 or Bukhari 1. "
+                                          "Veltaro looks up citations, not quotes."));
+        EXPECT_FALSE(findElement(shownNow, "Quran 2:25"));
+        clickAt(1200, 960);
+        ASSERT_TRUE(waitForPopup(false));
+    }
+    const auto window = lookUpSelected("Quran 2:255 " + std::string(8000, 'x'));
+    EXPECT_TRUE(showsResult("Quran 2:255"));
+}
+
 TEST_F(Lookup, AnXtermSelectionWinsOverTheLineUnderThePointer) {
     setPreference("hasOpened", "true");
     launch();

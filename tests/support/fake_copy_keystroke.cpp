@@ -2,6 +2,13 @@
 
 namespace veltaro {
 
+bool FakeCopyKeystroke::prepare() {
+    if (whilePreparing) {
+        whilePreparing();
+    }
+    return !fails;
+}
+
 bool FakeCopyKeystroke::post() {
     if (fails) {
         return false;

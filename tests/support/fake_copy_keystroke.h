@@ -4,6 +4,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_pasteboard.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,7 @@ class FakeCopyKeystroke : public CopyKeystroke {
     FakeCopyKeystroke(FakeClock& clock, FakePasteboard& pasteboard)
         : clock_(clock), pasteboard_(pasteboard) {}
 
+    bool prepare() override;
     bool post() override;
 
     // The application's copy: these items, this long after the keystroke.
@@ -23,6 +25,8 @@ class FakeCopyKeystroke : public CopyKeystroke {
 
     bool fails = false;
     int posts = 0;
+    // What happens elsewhere while the keystroke gets ready.
+    std::function<void()> whilePreparing;
 
   private:
     struct Copy {

@@ -116,8 +116,8 @@ TEST_F(PopupViewTest, ExampleButtonsAreCapsules) {
         EXPECT_NE(card.pixel(box.left() + 1, box.center().y()), outside) << example;
         for (const QPoint corner : {box.topLeft() + QPoint(1, 1), box.bottomLeft() + QPoint(1, -1),
                                     box.topRight() + QPoint(-1, 1)}) {
-            EXPECT_EQ(card.pixel(corner), outside) << example << " " << corner.x() << ","
-                                                   << corner.y();
+            EXPECT_EQ(card.pixel(corner), outside)
+                << example << " " << corner.x() << "," << corner.y();
         }
     }
 }
@@ -482,8 +482,8 @@ TEST(PopupDarkStyleTest, PlaceholderIsDimmerThanTypedText) {
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2e));
     dark.setColor(QPalette::Base, QColor(0x2b, 0x2b, 0x2e));
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                            QPalette::PlaceholderText}) {
+    for (const auto role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText}) {
         dark.setColor(role, QColor(0xf2, 0xf2, 0xf2));
     }
     QApplication::setPalette(dark);

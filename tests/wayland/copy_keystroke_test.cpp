@@ -75,7 +75,7 @@ class WaylandCopyKeystrokeTest : public testing::TestWithParam<NativeApplication
     }
 
     // What the selection reader does on its background thread.
-    std::optional<std::string> copyThroughPasteboard() {
+    std::optional<CleanedText> copyThroughPasteboard() {
         return test::onBackgroundThread(
             [&] { return copySelectionViaPasteboard(pasteboard, keystroke, clock); });
     }
@@ -100,7 +100,7 @@ class WaylandCopyKeystrokeTest : public testing::TestWithParam<NativeApplication
 TEST_P(WaylandCopyKeystrokeTest, CopiesTheSelectionAndPutsTheUsersClipboardBack) {
     for (int lookup = 0; lookup < 3; ++lookup) {
         SCOPED_TRACE(lookup);
-        EXPECT_EQ(copyThroughPasteboard(), "Quran 2:255");
+        EXPECT_EQ(copyThroughPasteboard(), CleanedText{"Quran 2:255"});
         expectUserClipboardIntact();
     }
 }
@@ -109,7 +109,7 @@ TEST_P(WaylandCopyKeystrokeTest, TheShortcutsKeysStillHeldDoNotChangeTheCombinat
     test::FakeInput input;
     input.key(test::evdev::leftAlt, true);
     input.key(test::evdev::leftShift, true);
-    EXPECT_EQ(copyThroughPasteboard(), "Quran 2:255");
+    EXPECT_EQ(copyThroughPasteboard(), CleanedText{"Quran 2:255"});
     input.key(test::evdev::leftShift, false);
     input.key(test::evdev::leftAlt, false);
     expectUserClipboardIntact();
@@ -125,7 +125,7 @@ TEST_P(WaylandCopyKeystrokeTest, TheUsersClipboardStaysWithPlasmasClipboardManag
     test::waitUntil([] { return false; }, 1s); // Klipper has read the clipboard
     for (int lookup = 0; lookup < 3; ++lookup) {
         SCOPED_TRACE(lookup);
-        EXPECT_EQ(copyThroughPasteboard(), "Quran 2:255");
+        EXPECT_EQ(copyThroughPasteboard(), CleanedText{"Quran 2:255"});
         test::waitUntil([] { return false; }, 300ms); // whatever Klipper does about it
         expectUserClipboardIntact();
     }

@@ -76,7 +76,7 @@ std::string testName(ClipboardManager::Kind kind) {
 
 class ClipboardCopy : public testing::Test {
   protected:
-    std::optional<std::string> lookUp() {
+    std::optional<CleanedText> lookUp() {
         return test::onBackgroundThread(
             [&] { return copySelectionViaPasteboard(pasteboard, keystroke, clock); });
     }
@@ -107,7 +107,7 @@ TEST_F(ClipboardCopy, AClientTakingTheClipboardWhileItIsSavedIsWhatComesBack) {
             }
         });
         const auto application = test::startReady({test::helperPath("qt_text_field"), selected});
-        EXPECT_EQ(lookUp(), selected);
+        EXPECT_EQ(lookUp(), CleanedText{selected});
         Digests expected;
         for (const auto& [type, data] : taken) {
             expected.emplace(type, digests({{{{type, Bytes(data.begin(), data.end())}}}}).at(type));
@@ -130,7 +130,7 @@ TEST_P(HandOver, AtQuitTheServedClipboardGoesToTheClipboardManager) {
         X11Pasteboard quitting;
         EXPECT_EQ(test::onBackgroundThread(
                       [&] { return copySelectionViaPasteboard(quitting, keystroke, clock); }),
-                  selected);
+                  CleanedText{selected});
     }
     user.owner.reset();
     EXPECT_EQ(settledClipboard(pasteboard), before);
@@ -173,21 +173,19 @@ TEST_P(ClipboardManagers, TwoHundredLookupsReadTheSelectionAndLeaveEveryTypeAsIt
     std::vector<std::string> misread;
     for (int lookup = 0; lookup < 200; ++lookup) {
         const auto text = lookUp();
-        if (text != selected) {
-            misread.push_back(std::to_string(lookup) + ": " + text.value_or("(none)"));
+        if (text != CleanedText{selected}) {
+            misread.push_back(std::to_string(lookup) + ": " + (text ? text->text : "(none)"));
         }
     }
     EXPECT_EQ(misread, std::vector<std::string>{});
     EXPECT_EQ(settledClipboard(pasteboard), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Managers, ClipboardManagers,
-                         testing::Values(std::nullopt, ClipboardManager::Kind::copyq,
-                                         ClipboardManager::Kind::parcellite,
-                                         ClipboardManager::Kind::clipman),
-                         [](const auto& info) {
-                             return info.param ? testName(*info.param) : std::string("none");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Managers, ClipboardManagers,
+    testing::Values(std::nullopt, ClipboardManager::Kind::copyq, ClipboardManager::Kind::parcellite,
+                    ClipboardManager::Kind::klipper, ClipboardManager::Kind::clipman),
+    [](const auto& info) { return info.param ? testName(*info.param) : std::string("none"); });
 
 } // namespace
 } // namespace veltaro

@@ -40,6 +40,9 @@ struct Copied {
 // What the selection reader does, on its background thread: save, copy, read, restore.
 Copied copyThroughPasteboard(Pasteboard& pasteboard, CopyKeystroke& keystroke) {
     Copied copied;
+    if (!keystroke.prepare()) {
+        return copied;
+    }
     copied.saved = pasteboard.items().value_or(std::vector<PasteboardItem>{});
     const auto before = pasteboard.changeCount();
     if (!keystroke.post()) {
@@ -106,10 +109,10 @@ TEST(CopyKeystroke, ClosesItsConnectionAfterEveryCopy) {
                              std::filesystem::directory_iterator());
     };
     X11CopyKeystroke keystroke;
-    ASSERT_TRUE(keystroke.post());
+    ASSERT_TRUE(keystroke.prepare() && keystroke.post());
     const auto before = openDescriptors();
     for (int copy = 0; copy < 20; ++copy) {
-        ASSERT_TRUE(keystroke.post());
+        ASSERT_TRUE(keystroke.prepare() && keystroke.post());
     }
     EXPECT_EQ(openDescriptors(), before);
 }

@@ -131,6 +131,31 @@ INSTANTIATE_TEST_SUITE_P(Lines, RecognizeArabicNumber,
                                     (std::get<1>(info.param) ? "Dark" : "Light");
                          });
 
+// Arabic-Indic numbers that the Arabic script model misreads with confidence ("مسلم ٢٥٦٤"
+// became Sahih Muslim 2534): the line gives its own citation or none, never another one.
+class ArabicNumberOrNothing : public testing::TestWithParam<FixtureCase> {};
+
+TEST_P(ArabicNumberOrNothing, NeverGivesAnotherCitation) {
+    const std::string line = GetParam().name;
+    const Image image = test::textImage({line}, GetParam().style, 480, 40);
+    auto result = recognizer().recognize(image, {});
+    ASSERT_TRUE(result) << result.error().message;
+    for (const RecognizedLine& read : result.value()) {
+        const std::vector<std::string> found = citations(read.best->text);
+        if (found.front().front() != '(') {
+            EXPECT_EQ(found, citations(line)) << read.best->text;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ArabicNumberOrNothing,
+    testing::Values(
+        FixtureCase{"انظر البخاري ١٢٦٦", {"DejaVu Sans", 14, false, "#3584e4", "#ffffff"}},
+        FixtureCase{"رواه صحيح البخاري ٦٤٤٩", {"DejaVu Sans", 17, false, "#3584e4", "#ffffff"}},
+        FixtureCase{"الحديث في أبي داود ٧١٠ صحيح", {"KacstOne", 13}}),
+    [](const auto& info) { return "Line" + std::to_string(info.index); });
+
 TEST(TesseractRecognizer, ReadsNothingFromABlankImage) {
     const Image blank = test::textImage({}, {}, 200, 60);
     auto result = recognizer().recognize(blank, {});

@@ -19,25 +19,26 @@ std::ostream& operator<<(std::ostream& out, const MonitorArea& a) {
 namespace {
 
 // Struts as panels give them: a band from one edge of the root window, along a stretch.
-Strut bottom(std::int32_t size, std::int32_t startX, std::int32_t endX) {
+enum class Edge { left, top, bottom };
+Strut band(Edge edge, std::int32_t size, std::int32_t start, std::int32_t end) {
     Strut strut;
-    strut.bottom = size;
-    strut.bottomStartX = startX;
-    strut.bottomEndX = endX;
-    return strut;
-}
-Strut top(std::int32_t size, std::int32_t startX, std::int32_t endX) {
-    Strut strut;
-    strut.top = size;
-    strut.topStartX = startX;
-    strut.topEndX = endX;
-    return strut;
-}
-Strut left(std::int32_t size, std::int32_t startY, std::int32_t endY) {
-    Strut strut;
-    strut.left = size;
-    strut.leftStartY = startY;
-    strut.leftEndY = endY;
+    switch (edge) {
+    case Edge::left:
+        strut.left = size;
+        strut.leftStartY = start;
+        strut.leftEndY = end;
+        break;
+    case Edge::top:
+        strut.top = size;
+        strut.topStartX = start;
+        strut.topEndX = end;
+        break;
+    case Edge::bottom:
+        strut.bottom = size;
+        strut.bottomStartX = start;
+        strut.bottomEndX = end;
+        break;
+    }
     return strut;
 }
 
@@ -56,12 +57,25 @@ TEST(WorkAreaTest, EachMonitorLosesWhatItsOwnPanelsReserve) {
     const std::vector<WorkAreaCase> cases{
         {"no panels", {}, leftMonitor, rightMonitor},
         // From the root window's bottom edge: 56 below the right monitor, and its 30.
-        {"bottom panel on the right", {bottom(86, 1920, 3199)}, leftMonitor, {1920, 0, 1280, 994}},
-        {"bottom panel on the left", {bottom(30, 0, 1919)}, {0, 0, 1920, 1050}, rightMonitor},
-        {"top panel across both", {top(32, 0, 3199)}, {0, 32, 1920, 1048}, {1920, 32, 1280, 992}},
-        {"panel at the right monitor's left edge", {left(1960, 0, 1023)}, leftMonitor,
+        {"bottom panel on the right",
+         {band(Edge::bottom, 86, 1920, 3199)},
+         leftMonitor,
+         {1920, 0, 1280, 994}},
+        {"bottom panel on the left",
+         {band(Edge::bottom, 30, 0, 1919)},
+         {0, 0, 1920, 1050},
+         rightMonitor},
+        {"top panel across both",
+         {band(Edge::top, 32, 0, 3199)},
+         {0, 32, 1920, 1048},
+         {1920, 32, 1280, 992}},
+        {"panel at the right monitor's left edge",
+         {band(Edge::left, 1960, 0, 1023)},
+         leftMonitor,
          {1960, 0, 1240, 1024}},
-        {"two panels", {top(24, 1920, 3199), bottom(30, 0, 1919)}, {0, 0, 1920, 1050},
+        {"two panels",
+         {band(Edge::top, 24, 1920, 3199), band(Edge::bottom, 30, 0, 1919)},
+         {0, 0, 1920, 1050},
          {1920, 24, 1280, 1000}},
     };
     for (const auto& c : cases) {

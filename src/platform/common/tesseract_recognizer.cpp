@@ -1,5 +1,6 @@
 #include "platform/common/tesseract_recognizer.h"
 
+#include "platform/common/arabic_digits.h"
 #include "platform/common/line_words.h"
 #include "platform/common/recognition_image.h"
 
@@ -17,6 +18,7 @@ struct ReadLine {
     float confidence = 0; // 0–1
     std::vector<LineWord> words;
     std::string text; // the words in logical order
+    bool unsure = false;
 };
 
 namespace {
@@ -78,6 +80,8 @@ Result<std::unique_ptr<tesseract::TessBaseAPI>> startEngine(const std::filesyste
                              PlatformError::Cause::recognitionDataMissing};
     }
     engine->SetPageSegMode(mode);
+    // Its notes ("Empty page!!") are for Tesseract's own developers, not Veltaro's users.
+    engine->SetVariable("debug_file", "/dev/null");
     return engine;
 }
 
@@ -169,6 +173,47 @@ Rect normalised(const PixelBox& box, const RecognitionImage& image) {
     const double height = image.height;
     return {box.left / width, 1 - box.bottom / height, (box.right - box.left) / width,
             (box.bottom - box.top) / height};
+}
+
+// The number's digits as ASCII, with ':' between a surah and an ayah; other characters left
+// out. Empty when it has no Arabic-Indic or Persian digit.
+std::string arabicNumberDigits(std::string_view word) {
+    std::string digits;
+    bool arabic = false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        const auto next = i + 1 < word.size() ? static_cast<unsigned char>(word[i + 1]) : 0u;
+        if (c >= '0' && c <= '9') {
+            digits += static_cast<char>(c);
+        } else if (c == ':') {
+            digits += ':';
+        } else if ((c == 0xD9 && next >= 0xA0 && next <= 0xA9) ||
+                   (c == 0xDB && next >= 0xB0 && next <= 0xB9)) {
+            digits += static_cast<char>('0' + (next & 0x0F));
+            arabic = true;
+            ++i;
+        }
+    }
+    return arabic ? digits : std::string();
+}
+
+// Numbers in Arabic-Indic or Persian digits are read a second time, by templates of the
+// digits: where the two readings differ, the number stands as "؟" and the line is unsure. A
+// wrong hadith or verse is worse than none.
+void checkArabicNumbers(const RecognitionImage& prepared, ReadLine& line) {
+    for (LineWord& word : line.words) {
+        const std::string tesseract = arabicNumberDigits(recognisedWord(word.text));
+        if (tesseract.empty()) {
+            continue;
+        }
+        const std::optional<std::string> templates =
+            readArabicDigits(prepared, {word.left, line.box.top - kLineMargin, word.right + 1,
+                                        line.box.bottom + kLineMargin});
+        if (templates && *templates != tesseract) {
+            word.text = "\u061F";
+            line.unsure = true;
+        }
+    }
 }
 
 } // namespace
@@ -285,9 +330,9 @@ TesseractRecognizer::recognize(const Image& image, const RecognitionOptions& opt
             return again.error();
         }
         if (std::string text = logicalLineText(again.value().words); !text.empty()) {
-            result[index].best =
-                RecognizedText{std::move(text),
-                               std::max(again.value().confidence, result[index].best->confidence)};
+            result[index].best = RecognizedText{
+                std::move(text), std::max(again.value().confidence, result[index].best->confidence),
+                again.value().unsure};
         }
     }
     return result;
@@ -307,10 +352,11 @@ Result<ReadLine> TesseractRecognizer::readCloser(const RecognitionImage& prepare
         return line;
     }
     auto again = readLineAgain(*arabic.value(), prepared, resolution, line);
-    if (!again || rightToLeft || again.value().confidence > line.confidence) {
-        return again;
+    if (!again || !(rightToLeft || again.value().confidence > line.confidence)) {
+        return again ? Result<ReadLine>(line) : again;
     }
-    return line;
+    checkArabicNumbers(prepared, again.value());
+    return again;
 }
 
 } // namespace veltaro

@@ -16,11 +16,12 @@ constexpr auto keystrokeTimeout = 500ms;
 
 } // namespace
 
-bool VirtualKeyboardCopyKeystroke::post() {
+bool VirtualKeyboardCopyKeystroke::prepare() {
     const auto window = compositor_.focusedWindow();
-    if (!window || !window->windowClass) {
-        return false;
-    }
+    return window && window->windowClass;
+}
+
+bool VirtualKeyboardCopyKeystroke::post() {
     const auto deadline = std::chrono::steady_clock::now() + keystrokeTimeout;
     const auto keyboard = VirtualKeyboard::connect(deadline);
     if (!keyboard) {

@@ -15,6 +15,8 @@ class VirtualKeyboardCopyKeystroke final : public CopyKeystroke {
   public:
     explicit VirtualKeyboardCopyKeystroke(Compositor& compositor) : compositor_(compositor) {}
 
+    // Asks the compositor for the focused window.
+    bool prepare() override;
     bool post() override;
 
   private:

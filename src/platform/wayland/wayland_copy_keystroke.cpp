@@ -62,16 +62,30 @@ WaylandCopyKeystroke::WaylandCopyKeystroke(std::shared_ptr<DesktopPortal> portal
         [portal = portal_] { portal->version(remoteDesktop, SteadyClock::now() + setupWait); });
 }
 
+bool WaylandCopyKeystroke::prepare() {
+    std::lock_guard lock(mutex_);
+    return withRetries([this] { return session().ok(); });
+}
+
 bool WaylandCopyKeystroke::post() {
     std::lock_guard lock(mutex_);
-    // Again after a failure: the user may have ended the session meanwhile, and a portal that
-    // has only just started may not know the screens yet (KDE's refuses to start then).
-    for (int attempt = 0; attempt < attempts && !refused_; ++attempt) {
-        std::this_thread::sleep_for(attempt * retryPause);
+    return withRetries([this] {
         if (const auto handle = session(); handle && pressKeys(handle.value())) {
             return true;
         }
         session_.reset();
+        return false;
+    });
+}
+
+// Again after a failure: the user may have ended the session meanwhile, and a portal that
+// has only just started may not know the screens yet (KDE's refuses to start then).
+bool WaylandCopyKeystroke::withRetries(const std::function<bool()>& step) {
+    for (int attempt = 0; attempt < attempts && !refused_; ++attempt) {
+        std::this_thread::sleep_for(attempt * retryPause);
+        if (step()) {
+            return true;
+        }
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include "platform/preferences.h"
 #include "platform/wayland/desktop_portal.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,9 +25,12 @@ class WaylandCopyKeystroke final : public CopyKeystroke {
     WaylandCopyKeystroke(std::shared_ptr<DesktopPortal> portal, Preferences& preferences,
                          Executor& executor);
 
+    // Opens the session when none is open.
+    bool prepare() override;
     bool post() override;
 
   private:
+    bool withRetries(const std::function<bool()>& step);
     // The open session's handle, opened now when there is none.
     Result<std::string> session();
     Result<std::string> openSession();

@@ -35,29 +35,43 @@ std::vector<KeyCode> heldKeys(Display* display) {
     return held;
 }
 
+// A connection that can fake Ctrl+Insert, or none.
+X11Connection keyboardConnection() {
+    auto connection = openX11Connection();
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!connection ||
+        !XTestQueryExtension(connection.get(), &event, &error, &major, &minor) ||
+        XKeysymToKeycode(connection.get(), XK_Control_L) == 0 ||
+        XKeysymToKeycode(connection.get(), XK_Insert) == 0) {
+        return X11Connection(nullptr, XCloseDisplay);
+    }
+    return connection;
+}
+
 } // namespace
 
+bool X11CopyKeystroke::prepare() {
+    const auto connection = keyboardConnection();
+    if (!connection) {
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + releaseWait;
+    while (!heldKeys(connection.get()).empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(releasePoll);
+    }
+    return true;
+}
+
 bool X11CopyKeystroke::post() {
-    const auto connection = openX11Connection();
+    const auto connection = keyboardConnection();
     if (!connection) {
         return false;
     }
     Display* display = connection.get();
-    int event = 0, error = 0, major = 0, minor = 0;
     const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
     const KeyCode insert = XKeysymToKeycode(display, XK_Insert);
-    if (!XTestQueryExtension(display, &event, &error, &major, &minor) || control == 0 ||
-        insert == 0) {
-        return false;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + releaseWait;
-    auto held = heldKeys(display);
-    while (!held.empty() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(releasePoll);
-        held = heldKeys(display);
-    }
     // Still down after the wait: released for the application, as the user would.
-    for (const KeyCode code : held) {
+    for (const KeyCode code : heldKeys(display)) {
         XTestFakeKeyEvent(display, code, False, CurrentTime);
     }
     XTestFakeKeyEvent(display, control, True, CurrentTime);

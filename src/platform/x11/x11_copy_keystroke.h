@@ -8,6 +8,8 @@ namespace veltaro {
 // Never Ctrl+C: in a terminal that interrupts the running program.
 class X11CopyKeystroke final : public CopyKeystroke {
   public:
+    // Waits up to 0.3 s for the shortcut's keys to be released.
+    bool prepare() override;
     bool post() override;
 };
 

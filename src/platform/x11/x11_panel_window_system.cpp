@@ -19,10 +19,10 @@ QNativeInterface::QX11Application* qtX11() {
 
 xcb_atom_t atom(xcb_connection_t* connection, const std::string& name) {
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, 0,
-                                              static_cast<std::uint16_t>(name.size()), name.data()),
-                              nullptr),
+        xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()),
+            nullptr),
         &std::free);
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
@@ -44,9 +44,8 @@ void X11PanelWindowSystem::prepareToMap(NativeWindow window, std::uint32_t backg
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(connection, "_NET_WM_STATE"),
                         XCB_ATOM_ATOM, 32, states.size(), states.data());
     const std::uint32_t allDesktops = 0xFFFFFFFF;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id,
-                        atom(connection, "_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
-                        &allDesktops);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, atom(connection, "_NET_WM_DESKTOP"),
+                        XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
     // The pixel of a window with an alpha channel (the panel's) is premultiplied ARGB.
     const std::uint32_t opaque = 0xFF000000u | background;
     xcb_change_window_attributes(connection, id, XCB_CW_BACK_PIXEL, &opaque);

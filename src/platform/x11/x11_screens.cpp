@@ -53,15 +53,14 @@ Screen X11Screens::withWorkArea(Screen screen) {
         };
         const MonitorArea monitor{device(geometry.x()), device(geometry.y()),
                                   device(geometry.width()), device(geometry.height())};
-        const MonitorArea work = workArea(monitor, struts(connection, *roots.data),
-                                          roots.data->width_in_pixels,
-                                          roots.data->height_in_pixels);
+        const MonitorArea work =
+            workArea(monitor, struts(connection, *roots.data), roots.data->width_in_pixels,
+                     roots.data->height_in_pixels);
         const QRectF visible(geometry.x() + (work.x - monitor.x) / ratio,
                              geometry.y() + (work.y - monitor.y) / ratio, work.width / ratio,
                              work.height / ratio);
         // Qt's own area, from _NET_WORKAREA, still counts where it is narrower (one monitor).
-        screen.visibleFrame =
-            space->fromQt(visible.intersected(space->toQt(screen.visibleFrame)));
+        screen.visibleFrame = space->fromQt(visible.intersected(space->toQt(screen.visibleFrame)));
         return screen;
     }
     return screen;

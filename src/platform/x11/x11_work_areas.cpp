@@ -24,9 +24,8 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
 std::vector<std::uint32_t> cardinals(xcb_connection_t* connection, xcb_window_t window,
                                      xcb_atom_t property, xcb_atom_t type) {
     const Reply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, window, property, type, 0, 1024),
-                               nullptr),
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr),
         &std::free);
     if (!reply || reply->format != 32 || reply->type != type) {
         return {};
@@ -46,14 +45,13 @@ std::vector<Strut> struts(xcb_connection_t* connection, const xcb_screen_t& scre
     const xcb_atom_t partial = atom(connection, "_NET_WM_STRUT_PARTIAL");
     const xcb_atom_t whole = atom(connection, "_NET_WM_STRUT");
     std::vector<Strut> result;
-    for (const std::uint32_t window : cardinals(connection, screen.root,
-                                                atom(connection, "_NET_CLIENT_LIST"),
-                                                XCB_ATOM_WINDOW)) {
+    for (const std::uint32_t window : cardinals(
+             connection, screen.root, atom(connection, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
         const auto v = cardinals(connection, window, partial, XCB_ATOM_CARDINAL);
         if (v.size() >= 12) {
             const auto i = [&](std::size_t k) { return static_cast<std::int32_t>(v[k]); };
-            result.push_back({i(0), i(1), i(2), i(3), i(4), i(5), i(6), i(7), i(8), i(9), i(10),
-                              i(11)});
+            result.push_back(
+                {i(0), i(1), i(2), i(3), i(4), i(5), i(6), i(7), i(8), i(9), i(10), i(11)});
             continue;
         }
         const auto w = cardinals(connection, window, whole, XCB_ATOM_CARDINAL);
@@ -61,8 +59,8 @@ std::vector<Strut> struts(xcb_connection_t* connection, const xcb_screen_t& scre
             const std::int32_t height = screen.height_in_pixels - 1;
             const std::int32_t width = screen.width_in_pixels - 1;
             result.push_back({static_cast<std::int32_t>(w[0]), static_cast<std::int32_t>(w[1]),
-                              static_cast<std::int32_t>(w[2]), static_cast<std::int32_t>(w[3]),
-                              0, height, 0, height, 0, width, 0, width});
+                              static_cast<std::int32_t>(w[2]), static_cast<std::int32_t>(w[3]), 0,
+                              height, 0, height, 0, width, 0, width});
         }
     }
     return result;

@@ -53,7 +53,9 @@ class PanelCardTest : public ::testing::Test {
         panel_->orderFrontRegardless();
         ASSERT_TRUE(test::waitUntil([&] { return panel_->isVisible(); }));
         // Drawn: the header's empty middle shows the card's colour.
-        ASSERT_TRUE(test::waitUntil([&] { return screenArea({250, 110, 1, 1}).pixel(0, 0) == card(); }));
+        ASSERT_TRUE(test::waitUntil([&] {
+            return screenArea({250, 110, 1, 1}).pixel(0, 0) == card();
+        }));
     }
 
     QRgb card() const { return panel_->palette().color(QPalette::Window).rgb(); }

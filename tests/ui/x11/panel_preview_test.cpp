@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 #include <xcb/xcb.h>
@@ -79,7 +79,10 @@ class MapWatch {
     }
 
   private:
-    void xcb_aux_sync() { std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
+    void xcb_aux_sync() {
+        std::free(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
 
     xcb_connection_t* connection_;
     std::map<xcb_window_t, int> heights_;
@@ -128,7 +131,8 @@ TEST(PanelPreviewTest, TheFirstPreviewLoadsOpenGLOffTheScreenAndKeepsFocusAndSta
             xcb_get_property(connection, 0, static_cast<xcb_window_t>(panel.winId()),
                              atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
             nullptr);
-        const auto* states = reply ? static_cast<xcb_atom_t*>(xcb_get_property_value(reply)) : nullptr;
+        const auto* states =
+            reply ? static_cast<xcb_atom_t*>(xcb_get_property_value(reply)) : nullptr;
         const int count = reply ? xcb_get_property_value_length(reply) / 4 : 0;
         const bool skips =
             std::count(states, states + count, atom(connection, "_NET_WM_STATE_SKIP_TASKBAR")) == 1;

@@ -1,9 +1,9 @@
 // The popup panel and the tray on a real X server: the window manager hints and a tray host.
 
+#include "platform/x11/x11_panel_window_system.h"
 #include "support/child_process.h"
 #include "support/qt_application.h"
 #include "support/window_manager.h"
-#include "platform/x11/x11_panel_window_system.h"
 #include "ui/popup_panel.h"
 #include "ui/qt_status_item.h"
 
@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <gtest/gtest.h>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -112,7 +112,8 @@ class Tint2TaskBar {
                                   "task_background_id = 2\ntask_active_background_id = 2\n"
                                   "task_iconified_background_id = 2\n"
                                   "task_urgent_background_id = 2\n";
-        tint2_ = std::make_unique<test::ChildProcess>(std::vector<std::string>{"tint2", "-c", config_});
+        tint2_ =
+            std::make_unique<test::ChildProcess>(std::vector<std::string>{"tint2", "-c", config_});
     }
 
     int redWidth() {

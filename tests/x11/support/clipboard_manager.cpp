@@ -20,6 +20,8 @@ std::vector<std::string> command(ClipboardManager::Kind kind) {
         return {"copyq"};
     case ClipboardManager::Kind::parcellite:
         return {"parcellite", "--no-icon"};
+    case ClipboardManager::Kind::klipper:
+        return {"klipper"};
     case ClipboardManager::Kind::clipman:
         return {"xfce4-clipman"};
     case ClipboardManager::Kind::xfsettingsd:
@@ -36,7 +38,7 @@ bool copyqHolds(const std::string& text) {
     return client.readLine(5s) == text;
 }
 
-// Parcellite gives an emptied clipboard its last contents back.
+// Parcellite and Klipper give an emptied clipboard its last contents back.
 bool refills(Pasteboard& probe, const std::string& text) {
     probe.clearContents();
     return waitUntil([&] { return probe.plainText() == text; }, 1s);
