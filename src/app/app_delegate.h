@@ -97,6 +97,8 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
 
     Overlay& overlay();
     PopupCallbacks makeCallbacks();
+    void finishLaunching(std::optional<Shortcut> registered);
+    void shortcutChosen(Shortcut choice, bool registered);
     void renderOpeningState();
     void installClickMonitor();
     void clickedAnywhere();
@@ -124,6 +126,7 @@ class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
     std::unique_ptr<StatusItem> statusItem_;
     std::unique_ptr<GlobalShortcut> shortcut_;
     std::optional<Shortcut> currentShortcut_;
+    bool shortcutAnswered_ = false;
     std::optional<CancellationFlag> work_;
     std::optional<MonitorToken> clickMonitor_;
     Point anchor_{};

@@ -7,12 +7,30 @@ void AppDelegate::applicationDidFinishLaunching() {
     removeLibraryCache(services_.files);
     shortcut_ = std::make_unique<GlobalShortcut>(
         services_.hotKeys, weakly([](AppDelegate& self) { self.hotkeyPressed(); }));
-    currentShortcut_ = registerAtLaunch(*shortcut_, services_.preferences.string("globalShortcut"));
+    registerAtLaunch(*shortcut_, services_.preferences.string("globalShortcut"),
+                     weakly([](AppDelegate& self, std::optional<Shortcut> registered) {
+                         self.finishLaunching(registered);
+                     }));
+}
+
+// Once the desktop has answered the shortcut's registration: at once on X11, later where a
+// portal asks the user.
+void AppDelegate::finishLaunching(std::optional<Shortcut> registered) {
+    shortcutAnswered_ = true;
+    currentShortcut_ = registered;
     model_.setShortcut(currentShortcut_);
     model_.setAccessibilityRequested(services_.preferences.boolean("accessibilityRequested"));
     model_.setCaptureRequested(services_.preferences.boolean("captureRequested"));
     setUpStatusItem();
     buildMenu();
+    // A popup that opened meanwhile (a lookup, a later start) is what the user asked for;
+    // an opening popup shown before the answer now tells it.
+    if (overlay_ && overlay_->window().isVisible()) {
+        if (!currentShortcut_ && std::holds_alternative<popup::Ready>(model_.state())) {
+            renderOpeningState();
+        }
+        return;
+    }
     if (services_.preferences.boolean("hasOpened") && currentShortcut_) {
         return;
     }

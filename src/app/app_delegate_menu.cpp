@@ -77,22 +77,33 @@ void AppDelegate::setShortcut(const MenuItem& sender) {
     if (!choice) {
         return;
     }
-    if (shortcut_ && shortcut_->registerShortcut(*choice)) {
+    if (!shortcut_) {
+        shortcutChosen(*choice, false);
+        return;
+    }
+    shortcut_->registerShortcut(*choice, weakly([shortcut = *choice](AppDelegate& self, bool ok) {
+                                    self.shortcutChosen(shortcut, ok);
+                                }));
+}
+
+void AppDelegate::shortcutChosen(Shortcut choice, bool registered) {
+    if (registered) {
         currentShortcut_ = choice;
-        services_.preferences.setString(shortcutKey, std::string(rawValue(*choice)));
+        services_.preferences.setString(shortcutKey, std::string(rawValue(choice)));
         model_.setShortcut(choice);
         buildMenu();
         return;
     }
     begin(services_.screens.pointerLocation());
     render(popup::Message{"Shortcut unavailable",
-                          "Another app may be using " + std::string(glyphs(*choice)) + ". " +
+                          "Another app may be using " + std::string(glyphs(choice)) + ". " +
                               std::string(text(Text::chooseAnotherShortcut))},
            true);
 }
 
 void AppDelegate::renderOpeningState() {
-    if (currentShortcut_) {
+    // Unavailable only once the desktop has said so.
+    if (currentShortcut_ || !shortcutAnswered_) {
         render(popup::Ready{}, true);
     } else {
         render(popup::Message{"Global shortcut unavailable",

@@ -1,5 +1,7 @@
 #include "app/global_shortcut.h"
 
+#include <vector>
+
 namespace veltaro {
 
 GlobalShortcut::GlobalShortcut(HotKeys& hotKeys, std::function<void()> action)
@@ -17,23 +19,45 @@ GlobalShortcut::~GlobalShortcut() {
     }
 }
 
-bool GlobalShortcut::registerShortcut(Shortcut shortcut) {
-    if (current_ == shortcut) {
-        return true;
+void GlobalShortcut::registerShortcut(Shortcut shortcut, std::function<void(bool)> done) {
+    waiting_.push_back({shortcut, std::move(done)});
+    startNext();
+}
+
+void GlobalShortcut::startNext() {
+    while (!registering_ && !waiting_.empty()) {
+        Request request = std::move(waiting_.front());
+        waiting_.pop_front();
+        if (current_ == request.shortcut || !handler_) {
+            request.done(current_ == request.shortcut);
+            continue;
+        }
+        registering_ = true;
+        hotKeys_.registerHotKey(
+            keyCombination(request.shortcut), hotKeyID(request.shortcut),
+            [weak = std::weak_ptr<GlobalShortcut*>(self_), &hotKeys = hotKeys_,
+             request](std::optional<HotKeyRegistration> registration) {
+                if (const auto self = weak.lock()) {
+                    (*self)->registered(request, registration);
+                } else if (registration) {
+                    hotKeys.unregisterHotKey(*registration);
+                }
+            });
     }
-    if (!handler_) {
-        return false;
+}
+
+void GlobalShortcut::registered(const Request& request,
+                                std::optional<HotKeyRegistration> registration) {
+    registering_ = false;
+    if (registration) {
+        if (registration_) {
+            hotKeys_.unregisterHotKey(*registration_);
+        }
+        registration_ = registration;
+        current_ = request.shortcut;
     }
-    auto registration = hotKeys_.registerHotKey(keyCombination(shortcut), hotKeyID(shortcut));
-    if (!registration) {
-        return false;
-    }
-    if (registration_) {
-        hotKeys_.unregisterHotKey(*registration_);
-    }
-    registration_ = registration;
-    current_ = shortcut;
-    return true;
+    request.done(registration.has_value());
+    startNext();
 }
 
 void GlobalShortcut::receive(std::uint32_t id) {
@@ -43,20 +67,36 @@ void GlobalShortcut::receive(std::uint32_t id) {
     }
 }
 
-std::optional<Shortcut> registerAtLaunch(GlobalShortcut& shortcut,
-                                         const std::optional<std::string>& storedChoice) {
-    Shortcut preferred = storedChoice == std::string(rawValue(Shortcut::controlShift))
-                             ? Shortcut::controlShift
-                             : Shortcut::optionShift;
-    if (shortcut.registerShortcut(preferred)) {
-        return preferred;
+namespace {
+
+void registerFirstFree(GlobalShortcut& shortcut, std::vector<Shortcut> candidates,
+                       std::size_t next, std::function<void(std::optional<Shortcut>)> done) {
+    if (next == candidates.size()) {
+        done(std::nullopt);
+        return;
     }
-    for (Shortcut candidate : allShortcuts) {
-        if (shortcut.registerShortcut(candidate)) {
-            return candidate;
+    const Shortcut candidate = candidates[next];
+    // The object outlives every answer it passes on.
+    shortcut.registerShortcut(candidate, [&shortcut, candidates = std::move(candidates), next,
+                                          done = std::move(done), candidate](bool ok) mutable {
+        if (ok) {
+            done(candidate);
+        } else {
+            registerFirstFree(shortcut, std::move(candidates), next + 1, std::move(done));
         }
-    }
-    return std::nullopt;
+    });
+}
+
+} // namespace
+
+void registerAtLaunch(GlobalShortcut& shortcut, const std::optional<std::string>& storedChoice,
+                      std::function<void(std::optional<Shortcut>)> done) {
+    const Shortcut preferred = storedChoice == std::string(rawValue(Shortcut::controlShift))
+                                   ? Shortcut::controlShift
+                                   : Shortcut::optionShift;
+    std::vector<Shortcut> candidates{preferred};
+    candidates.insert(candidates.end(), std::begin(allShortcuts), std::end(allShortcuts));
+    registerFirstFree(shortcut, std::move(candidates), 0, std::move(done));
 }
 
 } // namespace veltaro

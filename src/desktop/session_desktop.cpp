@@ -151,7 +151,7 @@ void SessionDesktop::Adapters::buildWayland(const SessionParts& parts, std::stri
     // No portal of sway's offers global shortcuts: one that answers there is another
     // desktop's, which the portal service falls back to and which cannot see sway's keys.
     if (!onSway && PortalHotKeys::offered(*portal)) {
-        hotKeys = std::make_unique<PortalHotKeys>(portal);
+        hotKeys = std::make_unique<PortalHotKeys>(portal, parts.executor);
         say("global shortcut", "GlobalShortcuts portal");
     } else {
         hotKeys = std::make_unique<CommandHotKeys>();

@@ -27,9 +27,13 @@ class HotKeys {
     virtual bool installHandler(std::function<void(std::uint32_t id)> onPress) = 0;
     virtual void removeHandler() = 0;
 
-    // Registers the combination under an id; none when another application holds it.
-    virtual std::optional<HotKeyRegistration> registerHotKey(KeyCombination combination,
-                                                             std::uint32_t id) = 0;
+    // Called on the main thread with the registration, or none when another application
+    // holds the combination.
+    using Registered = std::function<void(std::optional<HotKeyRegistration>)>;
+    // Registers the combination under an id. The answer comes during the call where the
+    // desktop knows at once (X11), else once it answers (a portal, which may ask the user).
+    virtual void registerHotKey(KeyCombination combination, std::uint32_t id,
+                                Registered registered) = 0;
     virtual void unregisterHotKey(HotKeyRegistration registration) = 0;
 };
 

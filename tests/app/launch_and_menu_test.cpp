@@ -67,6 +67,43 @@ TEST_F(LaunchTest, LaunchWithoutAnyShortcutOpensTheUnavailableMessage) {
     }
 }
 
+TEST_F(LaunchTest, ALaunchWhoseShortcutIsAnsweredLaterFinishesWithTheAnswer) {
+    hotKeys.answersLater = true;
+    app->applicationDidFinishLaunching();
+    // Nothing waits for the desktop meanwhile; the launch goes on when it answers.
+    EXPECT_EQ(popupFactory.created, 0);
+    EXPECT_EQ(app->currentShortcut(), std::nullopt);
+    ASSERT_TRUE(hotKeys.answer());
+    EXPECT_EQ(app->currentShortcut(), Shortcut::optionShift);
+    EXPECT_TRUE(item(shortcutMenu(), "Alt+Shift+Q").checked);
+    EXPECT_EQ(state(), State(popup::Ready{}));
+}
+
+TEST_F(LaunchTest, ALookupWhileTheShortcutIsAnsweredStaysInPlaceOfTheOpeningPopup) {
+    hotKeys.answersLater = true;
+    app->applicationDidFinishLaunching();
+    textCapture.selection = Selection{Selection::Text{"Quran 2:255"}};
+    app->hotkeyPressed();
+    executor.runAll();
+    ASSERT_TRUE(std::holds_alternative<popup::Results>(state()));
+    ASSERT_TRUE(hotKeys.answer());
+    EXPECT_TRUE(std::holds_alternative<popup::Results>(state()));
+    EXPECT_TRUE(window().visible);
+}
+
+TEST_F(LaunchTest, AReopenBeforeTheAnswerOpensReadyAndTellsAnUnavailableShortcutOnceKnown) {
+    preferences.booleans["hasOpened"] = true;
+    hotKeys.answersLater = true;
+    hotKeys.takenByAnotherClient = {keyCombination(Shortcut::optionShift),
+                                    keyCombination(Shortcut::controlShift)};
+    app->applicationDidFinishLaunching();
+    app->applicationShouldHandleReopen();
+    EXPECT_EQ(state(), State(popup::Ready{}));
+    while (hotKeys.answer()) {
+    }
+    EXPECT_EQ(state(), State(shortcutUnavailableAtLaunch));
+}
+
 TEST_F(LaunchTest, FallbackLeavesTheStoredChoiceAlone) {
     preferences.strings["globalShortcut"] = "controlShift";
     hotKeys.takenByAnotherClient = {keyCombination(Shortcut::controlShift)};

@@ -2,16 +2,20 @@
 
 #include "platform/hot_keys.h"
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace veltaro::testing {
 
-// Hot keys with combinations another client holds, and a log of every call.
+// Hot keys with combinations another client holds, and a log of every call. Registrations
+// are answered during the call, or with `answersLater` one by one by answer(), as a portal
+// that asks the user answers.
 class FakeHotKeys : public HotKeys {
   public:
     bool handlerInstallable = true;
+    bool answersLater = false;
     std::vector<KeyCombination> takenByAnotherClient;
     std::vector<std::string> log;
 
@@ -26,17 +30,27 @@ class FakeHotKeys : public HotKeys {
         log.push_back("removeHandler");
         handler_ = nullptr;
     }
-    std::optional<HotKeyRegistration> registerHotKey(KeyCombination combination,
-                                                     std::uint32_t id) override {
+    void registerHotKey(KeyCombination combination, std::uint32_t id,
+                        Registered registered) override {
         log.push_back("register " + std::to_string(id));
-        for (const auto& taken : takenByAnotherClient) {
-            if (taken == combination) {
-                return std::nullopt;
-            }
+        unanswered_.push_back([this, combination, id, registered] {
+            registered(take(combination, id));
+        });
+        if (!answersLater) {
+            answer();
         }
-        active_[next_] = {combination, id};
-        return next_++;
     }
+    // Answers the oldest registration still unanswered; false when there is none.
+    bool answer() {
+        if (unanswered_.empty()) {
+            return false;
+        }
+        auto answering = std::move(unanswered_.front());
+        unanswered_.pop_front();
+        answering();
+        return true;
+    }
+    std::size_t unanswered() const { return unanswered_.size(); }
     void unregisterHotKey(HotKeyRegistration registration) override {
         log.push_back("unregister " + std::to_string(active_.at(registration).id));
         active_.erase(registration);
@@ -66,12 +80,23 @@ class FakeHotKeys : public HotKeys {
     }
 
   private:
+    std::optional<HotKeyRegistration> take(KeyCombination combination, std::uint32_t id) {
+        for (const auto& taken : takenByAnotherClient) {
+            if (taken == combination) {
+                return std::nullopt;
+            }
+        }
+        active_[next_] = {combination, id};
+        return next_++;
+    }
+
     struct HotKey {
         KeyCombination combination;
         std::uint32_t id;
     };
     std::function<void(std::uint32_t)> handler_;
     std::map<HotKeyRegistration, HotKey> active_;
+    std::deque<std::function<void()>> unanswered_;
     HotKeyRegistration next_ = 1;
 };
 

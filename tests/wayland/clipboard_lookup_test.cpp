@@ -13,9 +13,6 @@ namespace {
 
 class WaylandClipboardLookup : public testing::Test, public WaylandVeltaro {
   protected:
-    bool showsResult(const std::string& title) {
-        return waitForElement("Copy Link", "push button") && waitForElement(title);
-    }
     std::string shownNames() {
         std::string names;
         for (const auto& element : shown()) {

@@ -13,12 +13,7 @@ void pressShortcut(FakeInput& input) {
     input.keys({evdev::leftAlt, evdev::leftShift, evdev::q});
 }
 
-class WaylandLookup : public testing::Test, public WaylandVeltaro {
-  protected:
-    bool showsResult(const std::string& title) {
-        return waitForElement("Copy Link", "push button") && waitForElement(title);
-    }
-};
+class WaylandLookup : public testing::Test, public WaylandVeltaro {};
 
 TEST_F(WaylandLookup, TheLaunchSaysWhichBackendServesEachInterface) {
     launch();

@@ -18,9 +18,6 @@ namespace {
 class SwayLookup : public testing::Test, public WaylandVeltaro {
   protected:
     void pressBoundKeys() { input.keys({evdev::leftAlt, evdev::leftShift, evdev::q}); }
-    bool showsResult(const std::string& title) {
-        return waitForElement("Copy Link", "push button") && waitForElement(title);
-    }
 };
 
 TEST_F(SwayLookup, TheLaunchSaysWhichBackendServesEachInterface) {

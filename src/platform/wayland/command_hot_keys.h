@@ -13,8 +13,8 @@ class CommandHotKeys final : public HotKeys {
   public:
     bool installHandler(std::function<void(std::uint32_t)>) override { return true; }
     void removeHandler() override {}
-    std::optional<HotKeyRegistration> registerHotKey(KeyCombination, std::uint32_t id) override {
-        return id;
+    void registerHotKey(KeyCombination, std::uint32_t id, Registered registered) override {
+        registered(id);
     }
     void unregisterHotKey(HotKeyRegistration) override {}
 };

@@ -196,14 +196,37 @@ void PortalHotKeys::closeSession(const std::string& session) {
                "org.freedesktop.portal.Session", "Close", nullptr, "()", after(callTimeout));
 }
 
-std::optional<HotKeyRegistration> PortalHotKeys::registerHotKey(KeyCombination combination,
-                                                                std::uint32_t id) {
+void PortalHotKeys::registerHotKey(KeyCombination combination, std::uint32_t id,
+                                   Registered registered) {
     const auto trigger = portalTrigger(combination);
     const auto key = kdeKeyCode(combination);
-    if (!connection_ || !trigger || !key)
-        return std::nullopt;
+    if (!connection_ || !trigger || !key) {
+        registered(std::nullopt);
+        return;
+    }
+    worker_.post([this, trigger = *trigger, key = *key, id, registered = std::move(registered),
+                  weak = std::weak_ptr<PortalHotKeys*>(self_)] {
+        auto binding = bind(trigger, key, id);
+        executor_.postToMain([weak, binding = std::move(binding), registered] {
+            const auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            if (!binding) {
+                registered(std::nullopt);
+                return;
+            }
+            const HotKeyRegistration registration = (*self)->nextRegistration_++;
+            (*self)->bindings_.emplace(registration, *binding);
+            registered(registration);
+        });
+    });
+}
+
+std::optional<PortalHotKeys::Binding> PortalHotKeys::bind(const std::string& trigger, int key,
+                                                          std::uint32_t id) {
     const std::string shortcut = "look-up-" + std::to_string(id);
-    const auto heldBefore = kdeHolders(connection_.get(), *key);
+    const auto heldBefore = kdeHolders(connection_.get(), key);
     if (heldBefore) {
         for (const auto& [component, action] : *heldBefore) {
             if (action != shortcut)
@@ -212,13 +235,13 @@ std::optional<HotKeyRegistration> PortalHotKeys::registerHotKey(KeyCombination c
     }
     // Plasma binds the shortcuts given to CreateSession, and answers BindShortcuts by opening
     // its shortcut settings for the user: not at every start.
-    const auto session = openSession(sessionToken(id), shortcut, *trigger, !heldBefore);
+    const auto session = openSession(sessionToken(id), shortcut, trigger, !heldBefore);
     if (!session)
         return std::nullopt;
     Binding binding{*session, shortcut, {}, id};
     // Plasma gives no key that another application holds, and says nothing of it.
     if (heldBefore) {
-        const auto heldAfter = kdeHolders(connection_.get(), *key);
+        const auto heldAfter = kdeHolders(connection_.get(), key);
         const auto component = heldAfter ? componentHolding(*heldAfter, shortcut) : std::nullopt;
         if (!component) {
             closeSession(*session);
@@ -226,29 +249,31 @@ std::optional<HotKeyRegistration> PortalHotKeys::registerHotKey(KeyCombination c
         }
         binding.component = *component;
     }
-    const HotKeyRegistration registration = nextRegistration_++;
-    bindings_.emplace(registration, std::move(binding));
-    return registration;
+    return binding;
 }
 
 void PortalHotKeys::unregisterHotKey(HotKeyRegistration registration) {
     const auto found = bindings_.find(registration);
     if (found == bindings_.end())
         return;
-    closeSession(found->second.session);
+    worker_.post([this, binding = found->second] { release(binding); });
+    bindings_.erase(found);
+}
+
+void PortalHotKeys::release(const Binding& binding) {
+    closeSession(binding.session);
     // Plasma keeps a closed session's key bound, taking every press of it from the other
     // applications, until its action is removed.
-    if (!found->second.component.empty()) {
+    if (!binding.component.empty()) {
         callMethod(connection_.get(), G_DBUS_CALL_FLAGS_NO_AUTO_START, kdeShortcutsName,
                    "/kglobalaccel", "org.kde.KGlobalAccel", "unRegister",
                    g_variant_new("(^as)",
-                                 std::array<const gchar*, 5>{found->second.component.c_str(),
-                                                             found->second.shortcut.c_str(), "", "",
+                                 std::array<const gchar*, 5>{binding.component.c_str(),
+                                                             binding.shortcut.c_str(), "", "",
                                                              nullptr}
                                      .data()),
                    "()", after(callTimeout));
     }
-    bindings_.erase(found);
 }
 
 } // namespace veltaro

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/executor.h"
 #include "platform/hot_keys.h"
 #include "platform/wayland/desktop_portal.h"
+#include "platform/wayland/serial_worker.h"
 
 #include <map>
 #include <memory>
@@ -14,11 +16,14 @@ namespace veltaro {
 // (Plasma 5.27 takes the list only then) with the combination as preferred trigger. The
 // portal says which trigger it gave, but Plasma names the preferred one even when another
 // application holds it; there KDE's global shortcuts daemon tells who holds the key, so a
-// combination held elsewhere fails as it does on X11. Presses come as the portal's
-// Activated signal, on the main thread. Main thread.
+// combination held elsewhere fails as it does on X11. The portal's calls run in order on a
+// thread of their own (GNOME asks the user before it binds), and their answers come back on
+// the main thread, through the executor. Presses come as the portal's Activated signal, on
+// the main thread. Main thread.
 class PortalHotKeys final : public HotKeys {
   public:
-    explicit PortalHotKeys(std::shared_ptr<DesktopPortal> portal) : portal_(std::move(portal)) {}
+    PortalHotKeys(std::shared_ptr<DesktopPortal> portal, Executor& executor)
+        : portal_(std::move(portal)), executor_(executor) {}
     ~PortalHotKeys() override;
     PortalHotKeys(const PortalHotKeys&) = delete;
     PortalHotKeys& operator=(const PortalHotKeys&) = delete;
@@ -28,8 +33,8 @@ class PortalHotKeys final : public HotKeys {
 
     bool installHandler(std::function<void(std::uint32_t id)> onPress) override;
     void removeHandler() override;
-    std::optional<HotKeyRegistration> registerHotKey(KeyCombination combination,
-                                                     std::uint32_t id) override;
+    void registerHotKey(KeyCombination combination, std::uint32_t id,
+                        Registered registered) override;
     void unregisterHotKey(HotKeyRegistration registration) override;
 
   private:
@@ -42,16 +47,24 @@ class PortalHotKeys final : public HotKeys {
 
     static void onActivated(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                             const gchar*, GVariant* parameters, gpointer self);
+    // On the worker: the portal's part of a registration and of its release.
+    std::optional<Binding> bind(const std::string& trigger, int key, std::uint32_t id);
     std::optional<std::string> openSession(const std::string& token, const std::string& shortcut,
                                            const std::string& trigger, bool bind);
     void closeSession(const std::string& session);
+    void release(const Binding& binding);
 
     std::shared_ptr<DesktopPortal> portal_;
+    Executor& executor_;
     ObjectPtr<GDBusConnection> connection_;
     unsigned subscription_ = 0;
     std::function<void(std::uint32_t)> onPress_;
     std::map<HotKeyRegistration, Binding> bindings_;
     HotKeyRegistration nextRegistration_ = 1;
+    // Held weakly by the answers on their way to the main thread.
+    std::shared_ptr<PortalHotKeys*> self_ = std::make_shared<PortalHotKeys*>(this);
+    // Last, so that it ends first, after the calls still queued.
+    SerialWorker worker_;
 };
 
 } // namespace veltaro

@@ -24,8 +24,12 @@ class X11HotKeys final : public HotKeys, private QAbstractNativeEventFilter {
 
     bool installHandler(std::function<void(std::uint32_t id)> onPress) override;
     void removeHandler() override;
-    std::optional<HotKeyRegistration> registerHotKey(KeyCombination combination,
-                                                     std::uint32_t id) override;
+    // The X server tells at once whether another client holds the combination.
+    std::optional<HotKeyRegistration> registerHotKey(KeyCombination combination, std::uint32_t id);
+    void registerHotKey(KeyCombination combination, std::uint32_t id,
+                        Registered registered) override {
+        registered(registerHotKey(combination, id));
+    }
     void unregisterHotKey(HotKeyRegistration registration) override;
 
   private:

@@ -2,6 +2,7 @@
 
 #include "fake-input-client-protocol.h"
 #include "platform/wayland/virtual_keyboard.h"
+#include "support/mutter_remote_input.h"
 #include "wlr_virtual_pointer_unstable_v1.h"
 
 #include <chrono>
@@ -119,6 +120,17 @@ FakeInput::FakeInput() : display_(wl_display_connect(nullptr)) {
         flush();
         return;
     }
+    if (globals.pointers == nullptr) {
+        releaseGlobals(globals);
+        mutter_ = MutterRemoteInput::connect();
+        if (!mutter_) {
+            wl_display_disconnect(display_);
+            throw std::runtime_error("FakeInput: the compositor offers neither "
+                                     "org_kde_kwin_fake_input nor virtual pointers, nor does "
+                                     "mutter's remote desktop answer");
+        }
+        return;
+    }
     keyboard_ = VirtualKeyboard::connect(std::chrono::steady_clock::now() + syncTimeout);
     if (globals.pointers != nullptr && globals.seat != nullptr) {
         pointer_ = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(globals.pointers,
@@ -135,8 +147,7 @@ FakeInput::FakeInput() : display_(wl_display_connect(nullptr)) {
         keyboard_.reset();
         wl_display_disconnect(display_);
         throw std::runtime_error(
-            "FakeInput: the compositor offers neither org_kde_kwin_fake_input nor virtual "
-            "keyboards and pointers");
+            "FakeInput: the compositor's virtual keyboard or pointer cannot be made");
     }
 }
 
@@ -167,7 +178,9 @@ void FakeInput::flush() {
 }
 
 void FakeInput::key(int code, bool pressed) {
-    if (keyboard_) {
+    if (mutter_) {
+        mutter_->key(code, pressed);
+    } else if (keyboard_) {
         keyboard_->key(static_cast<std::uint32_t>(code), pressed);
         keyboard_->sync(std::chrono::steady_clock::now() + syncTimeout);
     } else {
@@ -181,7 +194,9 @@ void FakeInput::key(int code, bool pressed) {
 
 void FakeInput::button(int code, bool pressed) {
     const auto state = pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED;
-    if (pointer_ != nullptr) {
+    if (mutter_) {
+        mutter_->button(code, pressed);
+    } else if (pointer_ != nullptr) {
         zwlr_virtual_pointer_v1_button(pointer_, 0, static_cast<std::uint32_t>(code), state);
         zwlr_virtual_pointer_v1_frame(pointer_);
     } else {
@@ -212,6 +227,9 @@ void FakeInput::type(const std::string& text) {
 }
 
 void FakeInput::moveTo(double x, double y) {
+    if (mutter_) {
+        throw std::logic_error("FakeInput: mutter moves its remote pointer only with a screen cast");
+    }
     if (pointer_ != nullptr) {
         zwlr_virtual_pointer_v1_motion_absolute(
             pointer_, 0, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),

@@ -15,15 +15,19 @@ class VirtualKeyboard;
 
 namespace veltaro::test {
 
-// Input through KWin's org_kde_kwin_fake_input protocol, or on wlroots compositors (sway)
-// through a virtual keyboard and a virtual pointer, which go through the compositor's own
+class MutterRemoteInput;
+
+// Input through KWin's org_kde_kwin_fake_input protocol, on wlroots compositors (sway)
+// through a virtual keyboard and a virtual pointer, on mutter through its remote-desktop
+// service (no pointer motion there), which go through the compositor's own
 // input path as a real keyboard and mouse do: keys reach the focused native window and the
 // global shortcuts or bindings, never an Xwayland grab that a real key would not reach
 // (XTest does). KWin must run without permission checks (WaylandSession starts it so). Key
 // codes are evdev's.
 class FakeInput {
   public:
-    // Connects to WAYLAND_DISPLAY; throws std::runtime_error without either protocol.
+    // Connects to WAYLAND_DISPLAY (and mutter's service); throws std::runtime_error where
+    // none of them is offered.
     FakeInput();
     FakeInput(const FakeInput&) = delete;
     FakeInput& operator=(const FakeInput&) = delete;
@@ -55,6 +59,7 @@ class FakeInput {
     zwlr_virtual_pointer_v1* pointer_ = nullptr;
     int layoutWidth_ = 0;
     int layoutHeight_ = 0;
+    std::unique_ptr<MutterRemoteInput> mutter_;
 };
 
 // evdev key codes the tests use.

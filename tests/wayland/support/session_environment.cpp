@@ -1,6 +1,7 @@
 #include "support/session_environment.h"
 
 #include "support/child_process.h"
+#include "support/session_parts.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +13,25 @@
 namespace veltaro::test {
 
 namespace fs = std::filesystem;
+
+SessionProcesses::SessionProcesses() : directory(makeSessionDirectory()) {}
+
+SessionProcesses::~SessionProcesses() {
+    accessibilityBus.reset();
+    compositor.reset();
+    bus.reset();
+    std::error_code ignored;
+    fs::remove_all(directory, ignored);
+}
+
+void SessionProcesses::startBus() {
+    busAddress = startSessionBus(bus);
+    setenv("DBUS_SESSION_BUS_ADDRESS", busAddress.c_str(), 1);
+}
+
+void SessionProcesses::startAccessibilityBus() {
+    accessibilityBus = startAtspiBus(busAddress);
+}
 
 void enterSessionEnvironment(const std::string& root, const std::string& desktop) {
     const fs::path base(root);
@@ -25,14 +45,21 @@ void enterSessionEnvironment(const std::string& root, const std::string& desktop
     setenv("XDG_SESSION_TYPE", "wayland", 1);
     setenv("XDG_CURRENT_DESKTOP", desktop.c_str(), 1);
     for (const char* name : {"QT_QPA_PLATFORM", "GDK_BACKEND", "WAYLAND_DISPLAY", "DISPLAY",
-                             "AT_SPI_BUS_ADDRESS", "XAUTHORITY", "SWAYSOCK", "I3SOCK"}) {
+                             "AT_SPI_BUS_ADDRESS", "XAUTHORITY", "SWAYSOCK", "I3SOCK",
+                             "XDG_DESKTOP_PORTAL_DIR"}) {
         unsetenv(name);
     }
 }
 
 void publishDisplaysToBus() {
-    if (run({"dbus-update-activation-environment", "WAYLAND_DISPLAY", "DISPLAY",
-             "XDG_CURRENT_DESKTOP", "XDG_SESSION_TYPE"}) != 0) {
+    std::vector<std::string> argv{"dbus-update-activation-environment", "WAYLAND_DISPLAY",
+                                  "DISPLAY", "XDG_CURRENT_DESKTOP", "XDG_SESSION_TYPE"};
+    for (const char* optional : {"XAUTHORITY", "XDG_DESKTOP_PORTAL_DIR"}) {
+        if (std::getenv(optional) != nullptr) {
+            argv.emplace_back(optional);
+        }
+    }
+    if (run(argv) != 0) {
         throw std::runtime_error("session: dbus-update-activation-environment failed");
     }
 }

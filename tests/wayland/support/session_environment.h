@@ -2,9 +2,31 @@
 
 #include "support/child_process.h"
 
+#include <memory>
 #include <string>
 
 namespace veltaro::test {
+
+// A private session's folder (from makeSessionDirectory()) and processes. When it goes (also
+// when its session fails to start) it stops the AT-SPI bus, the compositor and the session
+// bus, in that order, and removes the folder.
+struct SessionProcesses {
+    SessionProcesses();
+    ~SessionProcesses();
+    SessionProcesses(const SessionProcesses&) = delete;
+    SessionProcesses& operator=(const SessionProcesses&) = delete;
+
+    // Starts the session bus and points DBUS_SESSION_BUS_ADDRESS at it.
+    void startBus();
+    // Starts the AT-SPI bus: Qt applications look for it only when they start.
+    void startAccessibilityBus();
+
+    std::string directory;
+    std::string busAddress;
+    std::unique_ptr<ChildProcess> bus;
+    std::unique_ptr<ChildProcess> compositor;
+    std::unique_ptr<ChildProcess> accessibilityBus;
+};
 
 // Points this process's environment at a private desktop session under `root` (made by
 // makeSessionDirectory()): its XDG folders, a HOME with Pictures/ (where the Screenshot portal

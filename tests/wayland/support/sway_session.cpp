@@ -1,7 +1,6 @@
 #include "support/sway_session.h"
 
 #include "support/session_environment.h"
-#include "support/session_parts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,50 +40,35 @@ std::vector<std::string> swayCommandLine(const std::string& configuration) {
 
 } // namespace
 
-SwaySession::SwaySession(const Options& options) : directory_(makeSessionDirectory()) {
-    try {
-        enterSessionEnvironment(directory_, "sway");
-        dbusAddress_ = startSessionBus(dbus_);
-        setenv("DBUS_SESSION_BUS_ADDRESS", dbusAddress_.c_str(), 1);
-
-        const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
-        setenv("SWAYSOCK", (runtime + "/sway-ipc.sock").c_str(), 1);
-        ChildProcess::Options swayOptions;
-        swayOptions.environment = {
-            {"WLR_BACKENDS", "headless"}, {"WLR_LIBINPUT_NO_DEVICES", "1"}, {"WLR_RENDERER", "pixman"}};
-        sway_ = std::make_unique<ChildProcess>(
-            swayCommandLine(writeConfiguration(options, directory_)), swayOptions);
-        setenv("DISPLAY", waitForDisplay(directory_, *sway_).c_str(), 1);
-        // sway names its Wayland socket itself, the first free one of its runtime folder.
-        for (const auto& entry : fs::directory_iterator(runtime)) {
-            const std::string name = entry.path().filename().string();
-            if (name.starts_with("wayland-") && !name.ends_with(".lock")) {
-                setenv("WAYLAND_DISPLAY", name.c_str(), 1);
-            }
+SwaySession::SwaySession(const Options& options) {
+    const std::string& directory = processes_.directory;
+    enterSessionEnvironment(directory, "sway");
+    processes_.startBus();
+    const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+    setenv("SWAYSOCK", (runtime + "/sway-ipc.sock").c_str(), 1);
+    ChildProcess::Options swayOptions;
+    swayOptions.environment = {
+        {"WLR_BACKENDS", "headless"}, {"WLR_LIBINPUT_NO_DEVICES", "1"}, {"WLR_RENDERER", "pixman"}};
+    processes_.compositor = std::make_unique<ChildProcess>(
+        swayCommandLine(writeConfiguration(options, directory)), swayOptions);
+    setenv("DISPLAY", waitForDisplay(directory, *processes_.compositor).c_str(), 1);
+    // sway names its Wayland socket itself, the first free one of its runtime folder.
+    for (const auto& entry : fs::directory_iterator(runtime)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("wayland-") && !name.ends_with(".lock")) {
+            setenv("WAYLAND_DISPLAY", name.c_str(), 1);
         }
-        if (std::getenv("WAYLAND_DISPLAY") == nullptr) {
-            throw std::runtime_error("SwaySession: sway made no Wayland socket");
-        }
-        publishDisplaysToBus();
-        if (options.atspiBus) {
-            atspi_ = startAtspiBus(dbusAddress_);
-        }
-    } catch (...) {
-        atspi_.reset();
-        sway_.reset();
-        dbus_.reset();
-        fs::remove_all(directory_);
-        throw;
+    }
+    if (std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        throw std::runtime_error("SwaySession: sway made no Wayland socket");
+    }
+    publishDisplaysToBus();
+    if (options.atspiBus) {
+        processes_.startAccessibilityBus();
     }
 }
 
-SwaySession::~SwaySession() {
-    atspi_.reset();
-    sway_.reset();
-    dbus_.reset();
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
-}
+SwaySession::~SwaySession() = default;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/child_process.h"
+#include "support/session_environment.h"
 
 #include <memory>
 #include <optional>
@@ -33,15 +34,11 @@ class SwaySession {
     SwaySession& operator=(const SwaySession&) = delete;
     ~SwaySession();
 
-    const std::string& directory() const { return directory_; }
-    pid_t compositorPid() const { return sway_->pid(); }
+    const std::string& directory() const { return processes_.directory; }
+    pid_t compositorPid() const { return processes_.compositor->pid(); }
 
   private:
-    std::string directory_;
-    std::string dbusAddress_;
-    std::unique_ptr<ChildProcess> dbus_;
-    std::unique_ptr<ChildProcess> sway_;
-    std::unique_ptr<ChildProcess> atspi_;
+    SessionProcesses processes_;
 };
 
 // Runs a sway command (as `swaymsg` does) in the session of this process's environment;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/child_process.h"
+#include "support/session_environment.h"
 
 #include <memory>
 #include <string>
@@ -34,19 +35,15 @@ class WaylandSession {
     // The Wayland socket's name (in XDG_RUNTIME_DIR) and Xwayland's ":N".
     const std::string& waylandDisplay() const { return waylandDisplay_; }
     const std::string& display() const { return display_; }
-    const std::string& dbusAddress() const { return dbusAddress_; }
+    const std::string& dbusAddress() const { return processes_.busAddress; }
     // A directory of this session for the test's own files.
-    const std::string& directory() const { return directory_; }
-    pid_t compositorPid() const { return kwin_->pid(); }
+    const std::string& directory() const { return processes_.directory; }
+    pid_t compositorPid() const { return processes_.compositor->pid(); }
 
   private:
-    std::string directory_;
+    SessionProcesses processes_;
     std::string waylandDisplay_ = "wayland-veltaro";
     std::string display_;
-    std::string dbusAddress_;
-    std::unique_ptr<ChildProcess> dbus_;
-    std::unique_ptr<ChildProcess> kwin_;
-    std::unique_ptr<ChildProcess> atspi_;
 };
 
 } // namespace veltaro::test

@@ -97,6 +97,10 @@ bool WaylandVeltaro::waitForPopup(bool showing) {
     return waitUntil([&] { return shown().empty() != showing; }, timeout);
 }
 
+bool WaylandVeltaro::showsResult(const std::string& title) {
+    return waitForElement("Copy Link", "push button") && waitForElement(title);
+}
+
 std::unique_ptr<ChildProcess> WaylandVeltaro::gtkEntry(const std::string& text) {
     return startReady({"/usr/bin/python3", sourcePath("helpers/gtk_entry.py"), text});
 }

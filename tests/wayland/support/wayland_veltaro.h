@@ -40,6 +40,8 @@ class WaylandVeltaro {
     // Whether the popup shows (any element of Veltaro's on the accessibility bus), within the
     // timeout.
     bool waitForPopup(bool shown);
+    // Whether the popup shows a result with this title, within the timeout.
+    bool showsResult(const std::string& title);
 
     // A native Wayland window with the text and [start, end) of it selected, focused.
     static std::unique_ptr<ChildProcess> gtkEntry(const std::string& text);
