@@ -9,11 +9,12 @@
 #include "platform/x11/x11_panel_window_system.h"
 #include "ui/popup_panel.h"
 #include "ui/popup_view.h"
+#include "ui/deferred_web_view.h"
 #include "ui/web_engine_setup.h"
-#include "ui/web_view.h"
 #include "ui/web_view_provider.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -22,13 +23,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
-WebView* findWebView(const QWidget& root) {
+DeferredWebView* findWebView(const QWidget& root) {
     for (QWidget* child : root.findChildren<QWidget*>()) {
-        if (auto* webView = dynamic_cast<WebView*>(child)) {
+        if (auto* webView = dynamic_cast<DeferredWebView*>(child)) {
             return webView;
         }
     }
     return nullptr;
+}
+
+// The engine's view has a window of its own, the one child window of the popup's: the
+// keyboard focus is in the preview when that window has it, or one of its widgets.
+bool hasFocus(const QWidget& preview) {
+    const QWidget* widget = QApplication::focusWidget();
+    const QWindow* window = QGuiApplication::focusWindow();
+    return (widget && preview.isAncestorOf(widget)) ||
+           (window && window->parent() && window->parent() == preview.window()->windowHandle());
 }
 
 // One test: the engine starts once a process.
@@ -51,8 +61,10 @@ TEST(PopupEscapeTest, ClosesWhileThePreviewHasTheFocus) {
     // gives the window and the engine's own widget the focus.
     panel.orderFrontRegardless();
     ASSERT_TRUE(test::waitUntil([&] { return panel.isVisible(); }));
-    WebView* preview = findWebView(*view);
+    DeferredWebView* preview = findWebView(*view);
     ASSERT_NE(preview, nullptr);
+    // The engine's view comes once the popup is drawn.
+    ASSERT_TRUE(test::waitUntil([&] { return preview->engineView() != nullptr; }, 30s));
 
     // A page, and a text field filling one: the engine keeps the editing keys of a field.
     for (const std::string page :
@@ -63,14 +75,23 @@ TEST(PopupEscapeTest, ClosesWhileThePreviewHasTheFocus) {
         preview->load("data:text/html," + page);
         ASSERT_TRUE(test::waitUntil([&] { return loaded; }, 30s));
         const QPoint centre = preview->mapToGlobal(preview->rect().center());
+        const auto click = [&] {
+            test::run({"xdotool", "mousemove", std::to_string(centre.x()),
+                       std::to_string(centre.y()), "click", "1"});
+        };
         ASSERT_TRUE(test::waitUntil(
             [&] {
-                test::run({"xdotool", "mousemove", std::to_string(centre.x()),
-                           std::to_string(centre.y()), "click", "1"});
-                QWidget* focus = QApplication::focusWidget();
-                return focus && preview->isAncestorOf(focus);
+                click();
+                return hasFocus(*preview);
             },
             30s));
+        // The popup still counts as the key window: the shortcut closes it.
+        EXPECT_TRUE(panel.isKeyWindow());
+        // A click into a page that has the keyboard leaves it there, though openbox gives the
+        // focus to the popup's window at every click.
+        click();
+        test::waitUntil([] { return false; }, 500ms);
+        EXPECT_TRUE(hasFocus(*preview));
         const int before = closes;
         test::run({"xdotool", "key", "Escape"});
         EXPECT_TRUE(test::waitUntil([&] { return closes > before; }));
