@@ -78,15 +78,12 @@ class QuickWebView : public WebView {
     void stop() override { QMetaObject::invokeMethod(item_, "stop"); }
 
   protected:
-    // A click into the page gives it the keyboard. Some window managers (openbox at every
-    // click) give the focus to the popup's window as they see the click; Qt then gives it
-    // back to the page only on a click into a page that does not have it.
+    // A click into the page gives it the keyboard. Qt does so only for a page that does not
+    // have it, and some window managers (openbox at every click) give the focus to the
+    // popup's window as they see the click, before the page gets it.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress) {
-            auto* window = static_cast<QWindow*>(watched);
-            if (QGuiApplication::focusWindow() != window) {
-                window->requestActivate();
-            }
+            static_cast<QWindow*>(watched)->requestActivate();
         }
         return false;
     }

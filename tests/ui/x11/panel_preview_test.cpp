@@ -1,19 +1,11 @@
 // The first page preview brings the web engine and OpenGL into the process, and its own
 // window into the popup's.
 
-#include "app/popup_model.h"
-#include "platform/x11/x11_panel_window_system.h"
-#include "support/fake_pasteboard.h"
-#include "support/fake_workspace.h"
-#include "support/qt_application.h"
-#include "support/window_manager.h"
-#include "ui/popup_panel.h"
-#include "ui/deferred_web_view.h"
-#include "ui/popup_view.h"
-#include "ui/web_engine_setup.h"
-#include "ui/web_view_provider.h"
+#include "panel_with_preview.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
@@ -92,15 +84,6 @@ class MapWatch {
     std::vector<int> mapped_;
 };
 
-DeferredWebView* findWebView(const QWidget& root) {
-    for (QWidget* child : root.findChildren<QWidget*>()) {
-        if (auto* webView = dynamic_cast<DeferredWebView*>(child)) {
-            return webView;
-        }
-    }
-    return nullptr;
-}
-
 bool skipsTaskBar(const PopupPanel& panel) {
     xcb_connection_t* connection =
         qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
@@ -117,9 +100,13 @@ bool skipsTaskBar(const PopupPanel& panel) {
     return skips;
 }
 
+QRgb screenPixel(const QPoint& at) {
+    return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixel(0, 0);
+}
+
 // Whether the popup was on screen before its first result page: the start page of a typed
 // lookup, or nothing (a selected citation).
-class PanelPreviewTest : public ::testing::TestWithParam<bool> {};
+class PanelPreviewTest : public ::testing::TestWithParam<bool>, public test::PanelWithPreview {};
 
 // The first result page is rendered as the controller does (state, frame, shown if hidden,
 // focus). It shows before the web engine and OpenGL are loaded; the preview then comes into
@@ -127,17 +114,6 @@ class PanelPreviewTest : public ::testing::TestWithParam<bool> {};
 // (a blink), and keeps the focus and its window states.
 TEST_P(PanelPreviewTest, TheFirstPreviewComesAfterThePageIntoTheSameWindow) {
     const bool shownBefore = GetParam();
-    prepareForWebEngine();
-    test::qtApplication();
-    const auto windowManager = test::startWindowManager();
-    PopupModel model;
-    FakePasteboard pasteboard;
-    testing::FakeWorkspace workspace;
-    PluginWebViewProvider webViews;
-    X11PanelWindowSystem windowSystem;
-    PopupPanel panel(new PopupView(model, {}, QColor(0x30, 0xB0, 0xC7),
-                                   ResultServices{pasteboard, workspace, webViews}),
-                     windowSystem);
     if (shownBefore) {
         panel.setFrame({100, 100, 470, 246});
         panel.orderFrontRegardless();
@@ -158,9 +134,8 @@ TEST_P(PanelPreviewTest, TheFirstPreviewComesAfterThePageIntoTheSameWindow) {
     EXPECT_FALSE(webViews.isLoaded());
     EXPECT_FALSE(openGLDriverLoaded());
 
-    DeferredWebView* preview = findWebView(panel);
+    DeferredWebView* preview = waitForEngineView();
     ASSERT_NE(preview, nullptr);
-    ASSERT_TRUE(test::waitUntil([&] { return preview->engineView() != nullptr; }, 30s));
     EXPECT_TRUE(preview->engineView()->isVisible());
     EXPECT_TRUE(openGLDriverLoaded());
     EXPECT_EQ(panel.winId(), window);
@@ -174,6 +149,27 @@ INSTANTIATE_TEST_SUITE_P(, PanelPreviewTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "ShownBefore" : "FirstShownWithIt";
                          });
+
+// A screen grab takes the popup off the screen, and its preview with it, which has a window
+// of its own; both come back afterwards.
+class PanelPreviewGrabTest : public ::testing::Test, public test::PanelWithPreview {};
+
+TEST_F(PanelPreviewGrabTest, ThePreviewLeavesTheScreenWithThePopupAndComesBack) {
+    model.setState(popup::Results{{{Collection::quran, "2:255"}}});
+    panel.setFrame({100, 100, 470, 540});
+    panel.orderFrontRegardless();
+    DeferredWebView* preview = waitForEngineView();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(load(*preview, "data:text/html,<body style='background:%23ff0000'></body>"));
+    const QPoint middle = preview->mapToGlobal(preview->rect().center());
+    const QRgb red = qRgb(0xFF, 0, 0);
+    ASSERT_TRUE(test::waitUntil([&] { return screenPixel(middle) == red; }, 10s));
+
+    ASSERT_TRUE(panel.suspend());
+    EXPECT_TRUE(test::waitUntil([&] { return screenPixel(middle) != red; }));
+    panel.resume();
+    EXPECT_TRUE(test::waitUntil([&] { return screenPixel(middle) == red; }, 10s));
+}
 
 } // namespace
 } // namespace veltaro
