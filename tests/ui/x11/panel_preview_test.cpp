@@ -101,7 +101,10 @@ bool skipsTaskBar(const PopupPanel& panel) {
 }
 
 QRgb screenPixel(const QPoint& at) {
-    return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixel(0, 0);
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, at.x(), at.y(), 1, 1)
+        .toImage()
+        .pixel(0, 0);
 }
 
 // Whether the popup was on screen before its first result page: the start page of a typed

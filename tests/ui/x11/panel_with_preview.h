@@ -57,13 +57,11 @@ class PanelWithPreview {
         const QWidget* widget = QApplication::focusWidget();
         const QWindow* window = QGuiApplication::focusWindow();
         return (widget && preview.isAncestorOf(widget)) ||
-               (window && window->parent() &&
-                window->parent() == preview.window()->windowHandle());
+               (window && window->parent() && window->parent() == preview.window()->windowHandle());
     }
 
     static void click(const QPoint& at) {
-        run({"xdotool", "mousemove", std::to_string(at.x()), std::to_string(at.y()), "click",
-             "1"});
+        run({"xdotool", "mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
     }
 
   private:
@@ -78,8 +76,7 @@ class PanelWithPreview {
     testing::FakeWorkspace workspace;
     PluginWebViewProvider webViews;
     X11PanelWindowSystem windowSystem;
-    PopupPanel panel{new PopupView(model, {.close = [this] { ++closes; }},
-                                   QColor(0x30, 0xB0, 0xC7),
+    PopupPanel panel{new PopupView(model, {.close = [this] { ++closes; }}, QColor(0x30, 0xB0, 0xC7),
                                    ResultServices{pasteboard, workspace, webViews}),
                      windowSystem};
 };
