@@ -8,6 +8,7 @@
 #include "support/wayland_veltaro.h"
 
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -73,27 +74,44 @@ int main() {
     const auto idle = bench::processUsage(veltaro.pid());
 
     const auto entry = WaylandVeltaro::gtkEntry("see Quran 2:255 today");
-    veltaro.input.moveTo(200, 150);
+    const auto overEntry = [&] { veltaro.input.moveTo(200, 150); };
     std::vector<double> popup;
+    std::vector<double> looks;
     for (int i = 0; i < samples; ++i) {
+        overEntry();
         const auto pressed = Clock::now();
         veltaro.input.keys({evdev::leftAlt, evdev::leftShift, evdev::q});
-        if (waitUntil([&] { return findElement(veltaro.shown(), "Quran 2:255").has_value(); },
-                      std::chrono::seconds(10))) {
-            popup.push_back(std::chrono::duration<double, std::milli>(Clock::now() - pressed).count());
+        // The popup's window shows once it holds the result; that it is the result is
+        // checked after the clock stopped (a walk of every element takes tens of ms).
+        const bool showed = waitUntil([&] { return AccessibleTree(veltaro.pid()).showsAWindow(); },
+                                      std::chrono::seconds(10));
+        const auto shownAt = Clock::now();
+        const auto result = findElement(veltaro.shown(), "Quran 2:255");
+        if (showed && result) {
+            popup.push_back(std::chrono::duration<double, std::milli>(shownAt - pressed).count());
         }
-        // Closed again as a user does: a later start gives the popup the focus, Escape closes
-        // it and the focus goes back to the entry.
-        WaylandVeltaro::startAgain({});
-        waitUntil([&] { return findElement(veltaro.shown(), "Look up a reference").has_value(); },
-                  std::chrono::seconds(10));
-        veltaro.input.keys({evdev::escape});
-        waitUntil([&] { return veltaro.shown().empty(); }, std::chrono::seconds(10));
+        // What one look at the window costs, which each sample includes up to once.
+        const auto looking = Clock::now();
+        AccessibleTree(veltaro.pid()).showsAWindow();
+        looks.push_back(std::chrono::duration<double, std::milli>(Clock::now() - looking).count());
+        // Closed as a user closes it: the shortcut again, with the pointer over the popup (a
+        // press elsewhere closes it and looks up again); then the next sample starts from none.
+        if (result) {
+            veltaro.input.moveTo(result->box.x + result->box.width / 2.0,
+                                 result->box.y + result->box.height / 2.0);
+            veltaro.input.keys({evdev::leftAlt, evdev::leftShift, evdev::q});
+        }
+        if (!waitUntil([&] { return !AccessibleTree(veltaro.pid()).showsAWindow(); },
+                       std::chrono::seconds(10))) {
+            std::fputs("the popup did not close between samples\n", stderr);
+            return 1;
+        }
     }
 
     std::puts("Both series start when the key sequence begins (modifiers first, 15 ms apart).");
     printSpread("portal: press to Activated", portal);
     printSpread("veltaro: press to the result on screen", popup);
+    printSpread("one look whether the popup shows", looks);
     const auto mib = [](long kib) { return static_cast<double>(kib) / 1024.0; };
     std::printf("%-44s veltaro %.1f MiB proportional (%.1f private dirty), %.1f MiB resident "
                 "in %d processes\n",

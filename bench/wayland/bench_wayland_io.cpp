@@ -1,21 +1,26 @@
 // The Wayland adapters' costs in a private KWin session: the screen read through the
 // Screenshot portal (the first call of a session, which starts the portal, and warm calls),
 // the copy keystroke through the RemoteDesktop portal (the first, which opens the session,
-// and warm ones) and the clipboard save and restore through data control. Each session is
-// new, so every first call is a real one. Prints figures; asserts nothing.
+// and warm ones) and the clipboard save and restore through data control; in a private sway
+// session, the copy through sway's virtual keyboard. Each session is new, so every first call
+// is a real one. Prints figures; asserts nothing.
 //   bench_wayland_io [SESSIONS] [WARM CALLS]
 
 #include "app/pasteboard_copy.h"
 #include "platform/common/qt_preferences.h"
 #include "platform/common/steady_clock.h"
+#include "platform/wayland/sway_compositor.h"
+#include "platform/wayland/virtual_keyboard_copy_keystroke.h"
 #include "platform/wayland/wayland_copy_keystroke.h"
 #include "platform/wayland/wayland_pasteboard.h"
 #include "platform/wayland/wayland_screen_capture.h"
 #include "support/child_process.h"
+#include "support/fake_input.h"
 #include "support/kwin_screenshot_grant.h"
 #include "support/native_clipboard.h"
 #include "support/paths.h"
 #include "support/qt_application.h"
+#include "support/sway_session.h"
 #include "support/wayland_session.h"
 
 #include <QApplication>
@@ -51,23 +56,75 @@ void print(const std::string& name, std::vector<double> samples) {
                 samples.size(), samples[samples.size() / 2], samples.front(), samples.back());
 }
 
-void measureSession(int warmCalls, std::map<std::string, std::vector<double>>& figures) {
-    test::WaylandSession session;
-    QApplication& app = test::qtApplication();
+// A native GTK entry with "Quran 2:255" selected, focused.
+std::unique_ptr<test::ChildProcess> selectedEntry() {
     test::ChildProcess::Options native;
     native.environment = {{"GDK_BACKEND", "wayland"}};
     native.captureOutput = true;
-    test::ChildProcess entry(
-        {"/usr/bin/python3", test::sourcePath("helpers/gtk_entry.py"), "Quran 2:255"}, native);
-    if (entry.readLine(20s) != "ready") {
+    auto entry = std::make_unique<test::ChildProcess>(
+        std::vector<std::string>{"/usr/bin/python3", test::sourcePath("helpers/gtk_entry.py"),
+                                 "Quran 2:255"},
+        native);
+    if (entry->readLine(20s) != "ready") {
         throw std::runtime_error("the GTK entry did not start");
     }
-    const auto owner =
-        test::clipboardOwner({"text/plain;charset=utf-8", "Notes: Quran 1:1", "text/html",
-                              "<p>Notes</p>", "image/png", "@bytes:300000"});
-    const auto onBackground = [](auto work) {
-        return [work] { return test::onBackgroundThread(work); };
-    };
+    return entry;
+}
+
+// The user's clipboard that each copy saves and puts back: three types, 300 KB.
+std::unique_ptr<test::ChildProcess> usersClipboard() {
+    return test::clipboardOwner({"text/plain;charset=utf-8", "Notes: Quran 1:1", "text/html",
+                                 "<p>Notes</p>", "image/png", "@bytes:300000"});
+}
+
+template <class Work> auto onBackground(Work work) {
+    return [work] { return test::onBackgroundThread(work); };
+}
+
+// The copy of the entry's selection through the clipboard, first and warm, and the
+// keystroke alone.
+void measureCopy(const std::string& through, Pasteboard& pasteboard, CopyKeystroke& keystroke,
+                 int warmCalls, std::map<std::string, std::vector<double>>& figures) {
+    SteadyClock clock;
+    const auto copy = onBackground([&] {
+        return copySelectionViaPasteboard(pasteboard, keystroke, clock) ==
+               CleanedText{"Quran 2:255"};
+    });
+    figures["copy through the clipboard (" + through + "), first"].push_back(millisecondsOf(copy));
+    for (int i = 0; i < warmCalls; ++i) {
+        figures["copy through the clipboard (" + through + "), warm"].push_back(
+            millisecondsOf(copy));
+    }
+    for (int i = 0; i < warmCalls; ++i) {
+        figures["copy keystroke alone (" + through + "), warm"].push_back(millisecondsOf(
+            onBackground([&] { return keystroke.prepare() && keystroke.post(); })));
+    }
+}
+
+void measureSwaySession(int warmCalls, std::map<std::string, std::vector<double>>& figures) {
+    test::SwaySession session(test::SwaySession::Options{});
+    QApplication& app = test::qtApplication();
+    // sway's seat has a keyboard, which GTK needs to take the focus, once one exists.
+    test::FakeInput keyboard;
+    const auto entry = selectedEntry();
+    const auto owner = usersClipboard();
+    InlineExecutor executor;
+    const auto sway = SwayCompositor::connect(executor);
+    if (!sway) {
+        throw std::runtime_error("sway's IPC does not answer");
+    }
+    VirtualKeyboardCopyKeystroke keystroke(*sway);
+    WaylandPasteboard pasteboard(std::shared_ptr<DataControlDevice>(DataControlDevice::connect()));
+    measureCopy("sway's virtual keyboard", pasteboard, keystroke, warmCalls, figures);
+    app.processEvents();
+    test::destroyQtApplication();
+}
+
+void measureSession(int warmCalls, std::map<std::string, std::vector<double>>& figures) {
+    test::WaylandSession session;
+    QApplication& app = test::qtApplication();
+    const auto entry = selectedEntry();
+    const auto owner = usersClipboard();
 
     auto shots = std::make_shared<ScreenshotPortal>(std::make_shared<DesktopPortal>());
     const DisplayID display = qtDisplayPlacements().front().displayID;
@@ -93,15 +150,8 @@ void measureSession(int warmCalls, std::map<std::string, std::vector<double>>& f
     QtPreferences preferences(QString::fromStdString(session.directory() + "/veltaro.conf"));
     InlineExecutor executor;
     WaylandCopyKeystroke keystroke(std::make_shared<DesktopPortal>(), preferences, executor);
-    SteadyClock clock;
-    const auto copy = onBackground([&] {
-        return copySelectionViaPasteboard(pasteboard, keystroke, clock) ==
-               CleanedText{"Quran 2:255"};
-    });
-    figures["copy through the clipboard, first"].push_back(millisecondsOf(copy));
+    measureCopy("RemoteDesktop portal", pasteboard, keystroke, warmCalls, figures);
     for (int i = 0; i < warmCalls; ++i) {
-        figures["copy through the clipboard, warm"].push_back(millisecondsOf(copy));
-        // The user's clipboard, put back by the copy: three types, 300 KB.
         std::optional<std::vector<PasteboardItem>> saved;
         figures["clipboard save"].push_back(millisecondsOf(onBackground([&] {
             saved = pasteboard.items();
@@ -111,10 +161,6 @@ void measureSession(int warmCalls, std::map<std::string, std::vector<double>>& f
             pasteboard.clearContents();
             return pasteboard.writeItems(saved.value_or(std::vector<PasteboardItem>{}));
         })));
-    }
-    for (int i = 0; i < warmCalls; ++i) {
-        figures["copy keystroke alone, warm"].push_back(
-            millisecondsOf(onBackground([&] { return keystroke.post(); })));
     }
     app.processEvents();
     test::destroyQtApplication();
@@ -129,8 +175,15 @@ int main(int argc, char** argv) {
     // The popup and its screens are Xwayland's, as in Veltaro.
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     std::map<std::string, std::vector<double>> figures;
-    for (int i = 0; i < sessions; ++i) {
-        veltaro::measureSession(warmCalls, figures);
+    try {
+        for (int i = 0; i < sessions; ++i) {
+            veltaro::measureSession(warmCalls, figures);
+            veltaro::measureSwaySession(warmCalls, figures);
+        }
+    } catch (const std::exception& error) {
+        // Caught, so that the sessions stop what they started.
+        std::fprintf(stderr, "bench_wayland_io: %s\n", error.what());
+        return 1;
     }
     for (const auto& [name, samples] : figures) {
         veltaro::print(name, samples);

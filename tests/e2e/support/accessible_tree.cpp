@@ -108,6 +108,23 @@ std::vector<AccessibleElement> AccessibleTree::showing() {
     return elements;
 }
 
+bool AccessibleTree::showsAWindow() {
+    const auto app = application(pid_);
+    if (!app) {
+        return false;
+    }
+    atspi_accessible_clear_cache(app.get());
+    const gint count = atspi_accessible_get_child_count(app.get(), nullptr);
+    for (gint i = 0; i < count; ++i) {
+        Owned<AtspiAccessible> window(atspi_accessible_get_child_at_index(app.get(), i, nullptr));
+        Owned<AtspiStateSet> states(window ? atspi_accessible_get_state_set(window.get()) : nullptr);
+        if (states && atspi_state_set_contains(states.get(), ATSPI_STATE_SHOWING)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 FocusEvents::FocusEvents(pid_t pid) : pid_(pid) {
     ensureAtspi();
     const auto received = [](AtspiEvent* event, void* data) {

@@ -29,6 +29,9 @@ class AccessibleTree {
     bool registered();
     // Every showing element; empty when the application shows nothing.
     std::vector<AccessibleElement> showing();
+    // Whether any of its windows shows: a few questions, where showing() asks of every
+    // element.
+    bool showsAWindow();
 
   private:
     pid_t pid_;
