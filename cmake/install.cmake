@@ -37,11 +37,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # The debugging information of a RelWithDebInfo build stays out of the package.
 set(CPACK_STRIP_FILES ON)
 # The libraries actually linked, the preview plugin's included, come from dpkg-shlibdeps.
-# Added by hand is what is only loaded at run time: the SVG icon engine, the recognition
-# data and the accessibility bus.
+# Added by hand is what is only loaded at run time: the SVG icon engine, the Qt Quick modules
+# of the page preview's web view, the recognition data and the accessibility bus.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6svg6, tesseract-ocr-eng, tesseract-ocr-ara, tesseract-ocr-script-arab, at-spi2-core")
+    "libqt6svg6, qml6-module-qtwebengine, qml6-module-qtquick, qml6-module-qtqml-workerscript, \
+tesseract-ocr-eng, tesseract-ocr-ara, tesseract-ocr-script-arab, at-spi2-core")
 # Links open in the browser through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     PluginWebViewProvider webViews;
     QtPopupViewFactory popups(systemTeal(),
                               ResultServices{desktop.pasteboard, desktop.workspace, webViews},
-                              session.panelWindowSystem(), session.shortcutBinding(), wayland);
+                              session.panelWindowSystem(), session.shortcutBinding());
     const auto controller = AppDelegate::create(
         ControllerServices{desktop.screens, desktop.hotKeys, desktop.mouseMonitor,
                            desktop.statusBar, desktop.permissions, desktop.workspace,

@@ -4,7 +4,7 @@
 //                                   entry, a Qt field and xterm, and the screen; beside it
 //                                   the target's own answer, the selection read as Veltaro
 //                                   reads it but from outside
-//   bench_e2e memory                memory idle, popup shown, first result page; first presses
+//   bench_e2e memory [result-first] memory idle, popup shown, first result page; first presses
 //   bench_e2e endurance [LOOKUPS]   selection, screen and typed lookups in turn
 #include "app/desktop_text_capture.h"
 #include "platform/common/atspi_accessibility.h"
@@ -29,6 +29,7 @@ namespace veltaro::bench {
 
 namespace {
 
+using test::ScreenBox;
 using test::ScreenPoint;
 using test::TestWindow;
 using test::UserDesktop;
@@ -126,7 +127,7 @@ class Run {
         }
         const auto deadline = start + UserDesktop::timeout;
         while (!popup_ || !desktop_.x_.viewable(*popup_)) {
-            // The first preview makes the popup's window anew.
+            // A popup window made anew (Qt does so to change how a window draws) is found again.
             if (!popup_ || !desktop_.x_.box(*popup_)) {
                 popup_ = desktop_.popupWindow();
             }
@@ -138,6 +139,37 @@ class Run {
     }
 
     bool resultShown() { return desktop_.waitForElement("Copy Link", "push button").has_value(); }
+
+    struct PageTimes {
+        std::optional<Clock::duration> requested;
+        std::optional<Clock::duration> painted;
+    };
+
+    // The times until the preview's engine asks the loopback site for the page, and until
+    // the page shows: its title in black at the top left of the preview (below the popup's
+    // header and search bar), where the card has nothing. None within 10 s.
+    PageTimes untilPageShown(const std::string& path, Clock::time_point start) {
+        PageTimes times;
+        const auto box = popup_ ? desktop_.x_.box(*popup_) : std::nullopt;
+        if (!box) {
+            return times;
+        }
+        const ScreenBox title{box->x + 8, box->y + 95, 200, 60};
+        const auto dark = [](std::uint32_t colour) {
+            return ((colour >> 16) & 0xFF) < 0x60 && ((colour >> 8) & 0xFF) < 0x60 &&
+                   (colour & 0xFF) < 0x60;
+        };
+        while ((!times.requested || !times.painted) && Clock::now() - start < 10s) {
+            if (!times.requested && desktop_.sites_.requested(path, 5ms)) {
+                times.requested = Clock::now() - start;
+            }
+            const auto colours = desktop_.x_.pixels(title);
+            if (!times.painted && std::any_of(colours.begin(), colours.end(), dark)) {
+                times.painted = Clock::now() - start;
+            }
+        }
+        return times;
+    }
 
     ProcessUsage usage() { return processUsage(desktop_.veltaroPid()); }
 
@@ -204,15 +236,18 @@ void latency(int presses) {
 
 // Idle; the popup's first appearance (a message, no preview); the first result page with its
 // preview; closed again. The presses' times to the popup mapped are the first ones of the
-// run: the popup and then the preview with the web engine and OpenGL are made in them.
-void memory() {
+// run: the popup and then the preview with the web engine and OpenGL are made in them. For
+// the first preview also the times until the engine asks for the page and until the page
+// shows on the screen (-1: not within 10 s). resultFirst: the message is left out, so that
+// the first press is the first result page.
+void memory(bool resultFirst) {
     Run run;
     auto& desktop = run.desktop();
     const auto time = [](const std::optional<Clock::duration>& d) {
         return d ? milliseconds(*d) : -1.0;
     };
     printUsage("idle after launch", run.usage());
-    {
+    if (!resultFirst) {
         const auto words = desktop.gtkEntry("no citation here", 0, 16);
         run.pointAt(words);
         const auto first = run.pressUntilMapped();
@@ -223,9 +258,14 @@ void memory() {
     }
     const auto entry = desktop.gtkEntry("Quran 2:255", 0, 11);
     run.pointAt(entry);
+    const auto start = Clock::now();
     const auto preview = run.pressUntilMapped();
-    const bool loaded = run.resultShown() && desktop.sites_.requested("/2/255");
+    const auto page = run.untilPageShown("/2/255", start);
+    const bool loaded = run.resultShown() && page.requested;
     std::printf("%-48s %.1f ms\n", "first result page: press to popup mapped", time(preview));
+    std::printf("%-48s %.1f ms\n", "first result page: press to page requested",
+                time(page.requested));
+    std::printf("%-48s %.1f ms\n", "first result page: press to page shown", time(page.painted));
     printUsage(loaded ? "first result page, preview loaded" : "first result page (NOT loaded)",
                run.usage());
     run.closePopup();
@@ -305,11 +345,12 @@ int main(int argc, char** argv) {
         if (mode == "latency") {
             latency(count(argc, argv, 50));
         } else if (mode == "memory") {
-            memory();
+            memory(argc > 2 && std::string(argv[2]) == "result-first");
         } else if (mode == "endurance") {
             endurance(count(argc, argv, 1000));
         } else {
-            std::cerr << "usage: bench_e2e latency [PRESSES] | memory | endurance [LOOKUPS]\n";
+            std::cerr << "usage: bench_e2e latency [PRESSES] | memory [result-first] | endurance "
+                         "[LOOKUPS]\n";
             return 2;
         }
     } catch (const std::exception& error) {

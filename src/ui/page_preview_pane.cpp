@@ -1,10 +1,9 @@
 #include "ui/page_preview_pane.h"
 
-#include "ui/style.h"
+#include "ui/preview_unavailable_notice.h"
 #include "ui/web_view.h"
 #include "ui/web_view_provider.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace veltaro {
@@ -16,11 +15,7 @@ PagePreviewPane::PagePreviewPane(const std::string& url, PreviewModel& model,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (!view_) {
-        auto* label = new QLabel(QStringLiteral("The page preview is not available."), this);
-        label->setAlignment(Qt::AlignCenter);
-        label->setFont(styledFont(TextStyle::callout));
-        setForeground(*label, secondaryColor(*label));
-        layout->addWidget(label);
+        layout->addWidget(previewUnavailableNotice(this));
         return;
     }
     layout->addWidget(view_);

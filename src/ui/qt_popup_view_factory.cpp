@@ -2,25 +2,19 @@
 
 #include "ui/popup_panel.h"
 #include "ui/popup_view.h"
-#include "ui/web_engine_setup.h"
 
 namespace veltaro {
 
 QtPopupViewFactory::QtPopupViewFactory(QColor tint, ResultServices services,
-                                       PanelWindowSystem& windowSystem, std::string shortcutBinding,
-                                       bool openGLFromTheStart)
+                                       PanelWindowSystem& windowSystem, std::string shortcutBinding)
     : tint_(tint), services_(services), windowSystem_(windowSystem),
-      shortcutBinding_(std::move(shortcutBinding)), openGLFromTheStart_(openGLFromTheStart) {}
+      shortcutBinding_(std::move(shortcutBinding)) {}
 
 std::unique_ptr<PopupWindow> QtPopupViewFactory::createPopup(PopupModel& model,
                                                              PopupCallbacks callbacks) {
     auto* view = new PopupView(model, std::move(callbacks), tint_, services_);
     view->setShortcutBinding(shortcutBinding_);
-    auto panel = std::make_unique<PopupPanel>(view, windowSystem_);
-    if (openGLFromTheStart_) {
-        prepareOpenGL(*panel);
-    }
-    return panel;
+    return std::make_unique<PopupPanel>(view, windowSystem_);
 }
 
 } // namespace veltaro

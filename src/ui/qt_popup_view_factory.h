@@ -13,11 +13,8 @@ class QtPopupViewFactory : public PopupViewFactory {
   public:
     // shortcutBinding: what the setup page says of binding the shortcut, where the desktop
     // binds it.
-    // openGLFromTheStart: the panel composes through OpenGL from its first showing, where
-    // making its window anew for the first preview would count as the user leaving it (a
-    // Wayland compositor reports another window active and the popup closes).
     QtPopupViewFactory(QColor tint, ResultServices services, PanelWindowSystem& windowSystem,
-                       std::string shortcutBinding = {}, bool openGLFromTheStart = false);
+                       std::string shortcutBinding = {});
 
     std::unique_ptr<PopupWindow> createPopup(PopupModel& model, PopupCallbacks callbacks) override;
 
@@ -26,7 +23,6 @@ class QtPopupViewFactory : public PopupViewFactory {
     ResultServices services_;
     PanelWindowSystem& windowSystem_;
     std::string shortcutBinding_;
-    bool openGLFromTheStart_;
 };
 
 } // namespace veltaro

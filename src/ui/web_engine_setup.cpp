@@ -2,11 +2,6 @@
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
-#include <QOpenGLWidget>
-#include <QPointer>
-#include <QTimer>
-#include <QWidget>
-#include <QWindow>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -42,46 +37,14 @@ void shareOpenGLContexts() {
 
 } // namespace
 
-bool createSharedOpenGLContext() {
-    if (QOpenGLContext* shared = QOpenGLContext::globalShareContext()) {
-        return shared->isValid();
+void createSharedOpenGLContext() {
+    if (QOpenGLContext::globalShareContext()) {
+        return;
     }
     shareOpenGLContexts();
     auto* context = new QOpenGLContext(QCoreApplication::instance());
     context->create();
     qt_gl_set_global_share_context(context);
-    return context->isValid();
-}
-
-void prepareOpenGL(QWidget& window) {
-    if (!createSharedOpenGLContext()) {
-        return;
-    }
-    const QWindow* handle = window.windowHandle();
-    if (handle ? handle->surfaceType() != QSurface::RasterSurface
-               : window.findChild<QOpenGLWidget*>() != nullptr) {
-        return;
-    }
-    const bool shown = window.isVisible();
-    const bool active = window.isActiveWindow();
-    if (shown) {
-        window.hide();
-    }
-    // An empty OpenGL child turns the window to OpenGL composition; Qt makes its native
-    // window anew, unmapped.
-    auto* openGL = new QOpenGLWidget(&window);
-    openGL->setFixedSize(0, 0);
-    if (!shown) {
-        return;
-    }
-    QTimer::singleShot(0, &window, [target = QPointer<QWidget>(&window), active] {
-        if (!target->isVisible()) {
-            target->show();
-        }
-        if (active) {
-            target->activateWindow();
-        }
-    });
 }
 
 } // namespace veltaro

@@ -1,5 +1,6 @@
 #include "ui/web_view_provider.h"
 
+#include "ui/deferred_web_view.h"
 #include "ui/web_engine_setup.h"
 #include "ui/web_view.h"
 
@@ -35,6 +36,13 @@ bool PluginWebViewProvider::isLoaded() const {
 }
 
 WebView* PluginWebViewProvider::createWebView(QWidget* parent) {
+    if (failed_) {
+        return nullptr;
+    }
+    return new DeferredWebView([this](QWidget* host) { return createEngineView(host); }, parent);
+}
+
+WebView* PluginWebViewProvider::createEngineView(QWidget* parent) {
     if (!library_ && !failed_) {
         for (const QString& path : candidatePaths()) {
             if (!QFileInfo::exists(path)) {
@@ -56,17 +64,7 @@ WebView* PluginWebViewProvider::createWebView(QWidget* parent) {
         return nullptr;
     }
     auto create = reinterpret_cast<CreateWebView>(library_->resolve(createWebViewSymbol));
-    if (!create) {
-        return nullptr;
-    }
-    // Made first and only then put into the window, which thus turns to OpenGL composition
-    // for the shortest time off the screen.
-    WebView* view = create(nullptr);
-    if (view) {
-        prepareOpenGL(*parent->window());
-        view->setParent(parent);
-    }
-    return view;
+    return create ? create(parent) : nullptr;
 }
 
 } // namespace veltaro

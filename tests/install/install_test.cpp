@@ -242,7 +242,10 @@ TEST_F(DebianPackage, DependsOnTheLinkedLibrariesAndWhatIsLoadedAtRunTime) {
     // GLib's GIO carries the AT-SPI calls: the bus is spoken to over D-Bus directly.
     const std::vector<std::string> required = {
         "libqt6widgets6",
-        "libqt6webenginewidgets6",
+        "libqt6webenginequick6",
+        "qml6-module-qtwebengine",
+        "qml6-module-qtquick",
+        "qml6-module-qtqml-workerscript",
         "libicu[0-9]+",
         "libtesseract[0-9]+",
         "libglib2\\.0-0",

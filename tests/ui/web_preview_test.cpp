@@ -62,8 +62,8 @@ int refusedPort() {
     return port;
 }
 
-// The engine loads on first use and its spinner ends on success and on failure. One test,
-// so that no other test of this process has mapped the engine before.
+// The engine loads once its first view is drawn, and its spinner ends on success and on
+// failure. One test, so that no other test of this process has mapped the engine before.
 TEST(WebPreviewPluginTest, LoadsOnFirstUseAndEndsLoadingOnSuccessAndFailure) {
     PluginWebViewProvider provider;
     EXPECT_FALSE(webEngineMapped());
@@ -76,10 +76,11 @@ TEST(WebPreviewPluginTest, LoadsOnFirstUseAndEndsLoadingOnSuccessAndFailure) {
     auto subscription = model.subscribe([&] { everLoading |= model.isLoading(); });
     auto pane = std::make_unique<PagePreviewPane>(page, model, provider);
     ASSERT_NE(pane->webView(), nullptr);
-    EXPECT_TRUE(provider.isLoaded());
-    EXPECT_TRUE(webEngineMapped());
+    EXPECT_FALSE(provider.isLoaded());
     pane->resize(470, 400);
     pane->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isLoaded(); }, 30000));
+    EXPECT_TRUE(webEngineMapped());
     ASSERT_TRUE(QTest::qWaitFor([&] { return everLoading; }, 30000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isLoading(); }, 60000));
     EXPECT_EQ(pane->webView()->currentURL(), page);

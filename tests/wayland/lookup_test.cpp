@@ -70,6 +70,23 @@ TEST_F(WaylandLookup, ATypedReferenceShowsItsResult) {
     EXPECT_TRUE(showsResult("Quran 2:255"));
 }
 
+// The preview's engine starts once the result page shows; its window comes into the open
+// popup, and a click gives it the keyboard. Neither counts as another window becoming active.
+TEST_F(WaylandLookup, ThePreviewComesIntoTheOpenPopupAndTakesTheKeyboardWithoutClosingIt) {
+    launch();
+    ASSERT_EQ(startAgain({}), 0);
+    ASSERT_TRUE(waitForElement("Look up a reference"));
+    input.type("Quran 2:255");
+    input.keys({evdev::enter});
+    const auto copy = waitForElement("Copy Link", "push button");
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(sites.requested("/2/255"));
+    // The preview fills the card above the toolbar.
+    input.moveTo(copy->box.x, copy->box.y - 100);
+    input.click();
+    EXPECT_FALSE(waitUntil([&] { return shown().empty(); }, std::chrono::seconds(2)));
+}
+
 TEST_F(WaylandLookup, TheLookUpCommandLooksUpAsTheShortcutDoes) {
     launch();
     const auto entry = gtkEntry("see Bukhari 1 today");

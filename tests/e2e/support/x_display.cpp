@@ -161,6 +161,23 @@ std::optional<ScreenBox> XDisplay::box(unsigned long window) {
     return ScreenBox{x, y, attributes.width, attributes.height};
 }
 
+std::vector<std::uint32_t> XDisplay::pixels(const ScreenBox& box) {
+    XImage* image = XGetImage(display_, DefaultRootWindow(display_), box.x, box.y,
+                              static_cast<unsigned>(box.width), static_cast<unsigned>(box.height),
+                              AllPlanes, ZPixmap);
+    std::vector<std::uint32_t> colours;
+    if (image == nullptr) {
+        return colours;
+    }
+    for (int y = 0; y < box.height; ++y) {
+        for (int x = 0; x < box.width; ++x) {
+            colours.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+        }
+    }
+    XDestroyImage(image);
+    return colours;
+}
+
 bool XDisplay::viewable(unsigned long window) {
     XWindowAttributes attributes{};
     return XGetWindowAttributes(display_, window, &attributes) != 0 &&

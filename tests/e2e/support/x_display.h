@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -49,6 +50,9 @@ class XDisplay {
     // The window's box on the screen; none once it is gone.
     std::optional<ScreenBox> box(unsigned long window);
     bool viewable(unsigned long window);
+    // The colours on the screen in the box, row by row, as 0xRRGGBB (a 24-bit true-colour
+    // screen); none where the box is not on the screen.
+    std::vector<std::uint32_t> pixels(const ScreenBox& box);
     std::optional<pid_t> windowPid(unsigned long window);
     // The client under _NET_ACTIVE_WINDOW.
     std::optional<unsigned long> activeWindow();

@@ -1,17 +1,12 @@
-// The first page preview brings OpenGL into the process and into the popup's window.
+// The first page preview brings the web engine and OpenGL into the process, and its own
+// window into the popup's.
 
-#include "app/popup_model.h"
-#include "platform/x11/x11_panel_window_system.h"
-#include "support/fake_pasteboard.h"
-#include "support/fake_workspace.h"
-#include "support/qt_application.h"
-#include "support/window_manager.h"
-#include "ui/popup_panel.h"
-#include "ui/popup_view.h"
-#include "ui/web_engine_setup.h"
-#include "ui/web_view_provider.h"
+#include "panel_with_preview.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -89,29 +84,48 @@ class MapWatch {
     std::vector<int> mapped_;
 };
 
-// The popup of a typed lookup: the start page shown with the focus, then the first result
-// page rendered into it as the controller does (state, frame, shown if hidden, focus).
-// OpenGL is loaded only for the preview; the window it needs is made while off the screen
-// and mapped only at the result page's frame, with the focus and the window states back.
-TEST(PanelPreviewTest, TheFirstPreviewLoadsOpenGLOffTheScreenAndKeepsFocusAndStates) {
-    prepareForWebEngine();
-    test::qtApplication();
-    const auto windowManager = test::startWindowManager();
-    PopupModel model;
-    FakePasteboard pasteboard;
-    testing::FakeWorkspace workspace;
-    PluginWebViewProvider webViews;
-    X11PanelWindowSystem windowSystem;
-    PopupPanel panel(new PopupView(model, {}, QColor(0x30, 0xB0, 0xC7),
-                                   ResultServices{pasteboard, workspace, webViews}),
-                     windowSystem);
-    panel.setFrame({100, 100, 470, 246});
-    panel.orderFrontRegardless();
-    ASSERT_TRUE(test::waitUntil([&] {
-        panel.makeKeyWindow();
-        return panel.isKeyWindow();
-    }));
-    EXPECT_FALSE(openGLDriverLoaded());
+bool skipsTaskBar(const PopupPanel& panel) {
+    xcb_connection_t* connection =
+        qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    auto* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, static_cast<xcb_window_t>(panel.winId()),
+                         atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+        nullptr);
+    const auto* states = reply ? static_cast<xcb_atom_t*>(xcb_get_property_value(reply)) : nullptr;
+    const int count = reply ? xcb_get_property_value_length(reply) / 4 : 0;
+    const bool skips =
+        std::count(states, states + count, atom(connection, "_NET_WM_STATE_SKIP_TASKBAR")) == 1;
+    std::free(reply);
+    return skips;
+}
+
+QRgb screenPixel(const QPoint& at) {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, at.x(), at.y(), 1, 1)
+        .toImage()
+        .pixel(0, 0);
+}
+
+// Whether the popup was on screen before its first result page: the start page of a typed
+// lookup, or nothing (a selected citation).
+class PanelPreviewTest : public ::testing::TestWithParam<bool>, public test::PanelWithPreview {};
+
+// The first result page is rendered as the controller does (state, frame, shown if hidden,
+// focus). It shows before the web engine and OpenGL are loaded; the preview then comes into
+// the popup in a window of its own: the popup's window is neither made anew nor mapped again
+// (a blink), and keeps the focus and its window states.
+TEST_P(PanelPreviewTest, TheFirstPreviewComesAfterThePageIntoTheSameWindow) {
+    const bool shownBefore = GetParam();
+    if (shownBefore) {
+        panel.setFrame({100, 100, 470, 246});
+        panel.orderFrontRegardless();
+        ASSERT_TRUE(test::waitUntil([&] {
+            panel.makeKeyWindow();
+            return panel.isKeyWindow();
+        }));
+    }
+    const WId window = panel.winId();
 
     MapWatch maps;
     model.setState(popup::Results{{{Collection::quran, "2:255"}}});
@@ -120,30 +134,44 @@ TEST(PanelPreviewTest, TheFirstPreviewLoadsOpenGLOffTheScreenAndKeepsFocusAndSta
         panel.orderFrontRegardless();
     }
     panel.makeKeyWindow();
+    EXPECT_FALSE(webViews.isLoaded());
+    EXPECT_FALSE(openGLDriverLoaded());
 
+    DeferredWebView* preview = waitForEngineView();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->engineView()->isVisible());
     EXPECT_TRUE(openGLDriverLoaded());
+    EXPECT_EQ(panel.winId(), window);
+    EXPECT_EQ(panel.windowHandle()->surfaceType(), QSurface::RasterSurface);
     EXPECT_TRUE(test::waitUntil([&] { return panel.isKeyWindow(); }, 5s));
-    xcb_connection_t* connection =
-        qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    EXPECT_TRUE(test::waitUntil([&] {
-        auto* reply = xcb_get_property_reply(
-            connection,
-            xcb_get_property(connection, 0, static_cast<xcb_window_t>(panel.winId()),
-                             atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
-            nullptr);
-        const auto* states =
-            reply ? static_cast<xcb_atom_t*>(xcb_get_property_value(reply)) : nullptr;
-        const int count = reply ? xcb_get_property_value_length(reply) / 4 : 0;
-        const bool skips =
-            std::count(states, states + count, atom(connection, "_NET_WM_STATE_SKIP_TASKBAR")) == 1;
-        std::free(reply);
-        return skips;
-    }));
-    const auto heights = maps.mappedHeights();
-    EXPECT_FALSE(heights.empty());
-    for (const int height : heights) {
-        EXPECT_EQ(height, 540);
-    }
+    EXPECT_TRUE(test::waitUntil([&] { return skipsTaskBar(panel); }));
+    EXPECT_EQ(maps.mappedHeights(), shownBefore ? std::vector<int>{} : std::vector<int>{540});
+}
+
+INSTANTIATE_TEST_SUITE_P(, PanelPreviewTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ShownBefore" : "FirstShownWithIt";
+                         });
+
+// A screen grab takes the popup off the screen, and its preview with it, which has a window
+// of its own; both come back afterwards.
+class PanelPreviewGrabTest : public ::testing::Test, public test::PanelWithPreview {};
+
+TEST_F(PanelPreviewGrabTest, ThePreviewLeavesTheScreenWithThePopupAndComesBack) {
+    model.setState(popup::Results{{{Collection::quran, "2:255"}}});
+    panel.setFrame({100, 100, 470, 540});
+    panel.orderFrontRegardless();
+    DeferredWebView* preview = waitForEngineView();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(load(*preview, "data:text/html,<body style='background:%23ff0000'></body>"));
+    const QPoint middle = preview->mapToGlobal(preview->rect().center());
+    const QRgb red = qRgb(0xFF, 0, 0);
+    ASSERT_TRUE(test::waitUntil([&] { return screenPixel(middle) == red; }, 10s));
+
+    ASSERT_TRUE(panel.suspend());
+    EXPECT_TRUE(test::waitUntil([&] { return screenPixel(middle) != red; }));
+    panel.resume();
+    EXPECT_TRUE(test::waitUntil([&] { return screenPixel(middle) == red; }, 10s));
 }
 
 } // namespace

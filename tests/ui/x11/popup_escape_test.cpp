@@ -1,19 +1,9 @@
-// Escape on a real X server, with the web engine's preview holding the keyboard focus.
+// The keyboard on a real X server, with the web engine's preview holding the focus: Escape
+// still closes the popup, and the keys reach the page until the search field is clicked.
 
-#include "app/popup_model.h"
-#include "support/child_process.h"
-#include "support/fake_pasteboard.h"
-#include "support/fake_workspace.h"
-#include "support/qt_application.h"
-#include "support/window_manager.h"
-#include "platform/x11/x11_panel_window_system.h"
-#include "ui/popup_panel.h"
-#include "ui/popup_view.h"
-#include "ui/web_engine_setup.h"
-#include "ui/web_view.h"
-#include "ui/web_view_provider.h"
+#include "panel_with_preview.h"
 
-#include <QApplication>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -21,60 +11,79 @@ namespace veltaro {
 namespace {
 
 using namespace std::chrono_literals;
+using test::PanelWithPreview;
 
-WebView* findWebView(const QWidget& root) {
-    for (QWidget* child : root.findChildren<QWidget*>()) {
-        if (auto* webView = dynamic_cast<WebView*>(child)) {
-            return webView;
-        }
+// Shown without the focus, as for a selected citation: the click into the page below gives
+// the window and the engine's own the focus.
+class PreviewKeyboardTest : public ::testing::Test, public PanelWithPreview {
+  protected:
+    // The result page's preview, its engine's view made; a failure when it is not.
+    DeferredWebView* showResult() {
+        model.setState(popup::Results{{{Collection::quran, "2:255"}}});
+        panel.setFrame({100, 100, 470, 540});
+        panel.orderFrontRegardless();
+        return waitForEngineView();
     }
-    return nullptr;
-}
 
-// One test: the engine starts once a process.
-TEST(PopupEscapeTest, ClosesWhileThePreviewHasTheFocus) {
-    prepareForWebEngine();
-    test::qtApplication();
-    const auto windowManager = test::startWindowManager();
-    PopupModel model;
-    int closes = 0;
-    FakePasteboard pasteboard;
-    testing::FakeWorkspace workspace;
-    PluginWebViewProvider webViews;
-    auto* view = new PopupView(model, {.close = [&] { ++closes; }}, QColor(Qt::cyan),
-                               ResultServices{pasteboard, workspace, webViews});
-    model.setState(popup::Results{{{Collection::quran, "2:255"}}});
-    X11PanelWindowSystem windowSystem;
-    PopupPanel panel(view, windowSystem);
-    panel.setFrame({100, 100, 470, 540});
-    // Shown without the focus, as for a selected citation: the click into the page below
-    // gives the window and the engine's own widget the focus.
-    panel.orderFrontRegardless();
-    ASSERT_TRUE(test::waitUntil([&] { return panel.isVisible(); }));
-    WebView* preview = findWebView(*view);
+    // Clicks into the middle of the preview, again if the click came too early, until it
+    // has the keyboard.
+    bool focusPage(const DeferredWebView& preview) {
+        const QPoint centre = preview.mapToGlobal(preview.rect().center());
+        for (int click = 0; click < 5; ++click) {
+            PanelWithPreview::click(centre);
+            if (test::waitUntil([&] { return hasFocus(preview); }, 2s)) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(PreviewKeyboardTest, EscapeClosesWhileThePreviewHasTheFocus) {
+    DeferredWebView* preview = showResult();
     ASSERT_NE(preview, nullptr);
-
     // A page, and a text field filling one: the engine keeps the editing keys of a field.
     for (const std::string page :
          {"<p>Quran 2:255</p>", "<textarea style='position:fixed;inset:0'></textarea>"}) {
         SCOPED_TRACE(page);
-        bool loaded = false;
-        preview->setEvents({.finished = [&] { loaded = true; }});
-        preview->load("data:text/html," + page);
-        ASSERT_TRUE(test::waitUntil([&] { return loaded; }, 30s));
-        const QPoint centre = preview->mapToGlobal(preview->rect().center());
-        ASSERT_TRUE(test::waitUntil(
-            [&] {
-                test::run({"xdotool", "mousemove", std::to_string(centre.x()),
-                           std::to_string(centre.y()), "click", "1"});
-                QWidget* focus = QApplication::focusWidget();
-                return focus && preview->isAncestorOf(focus);
-            },
-            30s));
+        ASSERT_TRUE(load(*preview, "data:text/html," + page));
+        ASSERT_TRUE(focusPage(*preview));
+        // The popup still counts as the key window: the shortcut closes it.
+        EXPECT_TRUE(panel.isKeyWindow());
+        // A click into a page that has the keyboard leaves it there, though openbox gives the
+        // focus to the popup's window at every click.
+        click(preview->mapToGlobal(preview->rect().center()));
+        test::waitUntil([] { return false; }, 500ms);
+        EXPECT_TRUE(hasFocus(*preview));
         const int before = closes;
         test::run({"xdotool", "key", "Escape"});
         EXPECT_TRUE(test::waitUntil([&] { return closes > before; }));
     }
+}
+
+TEST_F(PreviewKeyboardTest, TypingGoesToThePageUntilTheSearchFieldIsClicked) {
+    DeferredWebView* preview = showResult();
+    ASSERT_NE(preview, nullptr);
+    // What is typed into the page's field takes the page to about:blank.
+    ASSERT_TRUE(load(*preview, "data:text/html,<textarea style='position:fixed;inset:0' "
+                               "oninput=\"location.href='about:blank'\"></textarea>"));
+    auto* field = panel.findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    const QString query = field->text();
+    ASSERT_TRUE(focusPage(*preview));
+    test::run({"xdotool", "type", "abc"});
+    EXPECT_TRUE(test::waitUntil([&] {
+        const auto url = preview->currentURL();
+        return url == "about:blank";
+    }));
+    EXPECT_EQ(field->text(), query);
+
+    click(field->mapToGlobal(field->rect().center()));
+    ASSERT_TRUE(test::waitUntil([&] { return field->hasFocus(); }));
+    field->clear();
+    test::run({"xdotool", "type", "Bukhari 1"});
+    EXPECT_TRUE(test::waitUntil([&] { return field->text() == "Bukhari 1"; }));
+    EXPECT_FALSE(hasFocus(*preview));
 }
 
 } // namespace
